@@ -1,0 +1,27 @@
+# Build settings of the identification records. The build time is taken once, so the
+# Unix time and the date text name the same instant.
+set(QVN_RELEASE_SHORT "1.0")
+set(QVN_RELEASE_LEVEL "R")
+set(QVN_RELEASE_MONTH "12")
+set(QVN_RELEASE_DAY "18")
+set(QVN_RELEASE_YEAR "2026")
+set(QVN_RELEASE_DATE_TEXT "Dec 18 2026")
+set(QVN_BRANCH_PATH "qvncart/main:qvncart/release")
+set(QVN_COMPONENT "qvnmc")
+set(QVN_BUILD_CODE5 "QC100")
+set(QVN_BUILD_CODE2 "R1")
+set(QVN_PLATFORM_TAG "LX386")
+set(QVN_NOTICE "qvncart cartographic conversion module; projection mathematics by PROJ (MIT licence).")
+
+string(SUBSTRING "${QVN_RELEASE_YEAR}" 2 2 _yy)
+set(QVN_RELEASE_FULL6 "${QVN_RELEASE_SHORT}${QVN_RELEASE_LEVEL} ${QVN_RELEASE_MONTH}${QVN_RELEASE_DAY}${_yy}")
+set(QVN_RELEASE_FULL8 "${QVN_RELEASE_SHORT}${QVN_RELEASE_LEVEL} ${QVN_RELEASE_MONTH}${QVN_RELEASE_DAY}${QVN_RELEASE_YEAR}")
+
+execute_process(COMMAND date -u +%s OUTPUT_VARIABLE QVN_BUILD_TIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND env LC_ALL=C date -u -d @${QVN_BUILD_TIME}
+                OUTPUT_VARIABLE QVN_BUILD_TIME_TEXT OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND date -u -d @${QVN_BUILD_TIME} +%Y%m%d.%H%M%S.qvn
+                OUTPUT_VARIABLE QVN_BUILD_ID OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.hpp.in
+               ${CMAKE_CURRENT_BINARY_DIR}/generated/build_settings.hpp @ONLY)

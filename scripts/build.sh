@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree: scripts/build.sh [DIR] [cmake options...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-build}; shift || true
+cmake -S "$here" -B "$here/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/i386-toolchain.cmake" "$@" >/dev/null
+cmake --build "$here/$dir" -j "$(nproc)"

@@ -1,0 +1,30 @@
+// Readers for the values in definition text: numbers (through the host number
+// reader, never past a comma), integers, angles, and two byte searches.
+#pragma once
+
+#include <cstdint>
+
+namespace qvn {
+
+// The NaN the module writes for a value it refuses (bytes 00 00 00 00 00 D1 FF FF).
+double module_missing_value();
+bool is_missing(double v);  // any NaN
+
+double read_number(const char* text);
+// end may be null; receives text + characters used on success, else text.
+double read_number_end(const char* text, const char** end);
+
+// Angle in radians; writes -16 or -50 to *error on a fault. end may be null.
+double read_angle(const char* text, const char** end, int32_t* error);
+
+enum IntegerStatus : int32_t { kIntDigits = 0, kIntNothing = 1, kIntSignOnly = 2, kIntOverflow = 3 };
+// count < 0 means the text's length. examined and value may be null.
+int32_t read_integer(const char* text, int32_t count, bool signs_allowed, int32_t* examined,
+                     int32_t* value);
+
+// Position of the first byte equal to c among the first count bytes, or -1.
+int32_t char_search(const char* text, int32_t count, char c);
+// First occurrence of c within the text's length, or null.
+const char* find_char(const char* text, char c);
+
+}  // namespace qvn
