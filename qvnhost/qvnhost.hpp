@@ -16,7 +16,9 @@
 
 namespace qvnhost {
 
-// One recorded call of a host routine (vector routines, memory, raise).
+// One recorded call of a host routine (vector routines, memory, raise). Memory calls
+// record (record, size, flags, returned address) and (record, address, 0, 4); a raise
+// records (code, 0, count, the exception arguments...).
 struct Call {
   uint32_t vector = 0;   // as the bridge delivered it (memory calls: kMemoryVector)
   uint32_t routine = 0;
@@ -66,8 +68,14 @@ class Host {
   void clear_translation_mode();                     // null record
   uint32_t number_format_handle() const;
 
-  // Runs f; when the module calls the raise routine, control comes back here and
-  // the event is returned. No event: the optional is empty.
+  // The routine in a vector entry, and a replacement for it (tests use this to see
+  // results handed through unchanged). Replacements are QVN_BRIDGE_ABI functions.
+  qvn::HostRoutine routine(qvn::RoutineId id) const;
+  void set_routine(qvn::RoutineId id, qvn::HostRoutine routine);
+
+  // Runs f; when the module calls the raise routine, control jumps back here (frames
+  // of f are left without their destructors running), the event goes to *raised and
+  // the result is true. Without a raise the result is false.
   bool run_guarded(const std::function<void()>& f, RaiseEvent* raised = nullptr);
 
   struct Impl;

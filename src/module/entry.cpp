@@ -1,6 +1,7 @@
 // The module's exported functions and its system entry point.
 #include <cstring>
 
+#include "module/entry.hpp"
 #include "module/module_state.hpp"
 #include "module/records.hpp"
 

@@ -1,0 +1,85 @@
+// Inner state of one Host, shared by the files of qvnhost. The routines in a host's
+// vectors are instances for the host's slot, so every routine knows its own host
+// without asking which context the module used last.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "qvnhost.hpp"
+
+namespace qvnhost {
+
+inline constexpr int kHostSlots = 32;
+inline constexpr int kVectorCount = 256;      // one usage flag per vector
+inline constexpr int kRoutinesPerVector = 400;
+
+// Memory-services record followed by its owner, so the routines find the host
+// from the record address the module hands them.
+struct OwnedMemoryServices {
+  qvn::MemoryServices services;
+  Host::Impl* owner;
+};
+
+struct Host::Impl {
+  explicit Impl(int slot);
+
+  int slot;
+  qvn::HostContext context{};
+  uint8_t usage_flags[kVectorCount]{};
+  uint8_t translation_table[256]{};
+  uint8_t char_class[256]{};
+  qvn::NumberFormatHolder number_format{};
+  qvn::TranslationMode translation_mode{};
+  OwnedMemoryServices memory{};
+  qvn::HostRaise raise_cell = nullptr;
+  qvn::RaiseSecond raise_second{};
+  qvn::RaiseFirst raise_first{};
+  qvn::HostVector vector_table[kVectorCount]{};
+  qvn::HostRoutine vector0[kRoutinesPerVector]{};
+  qvn::HostRoutine vector30[kRoutinesPerVector]{};
+  const bool* record_calls = nullptr;  // the owner's switch
+
+  mutable std::mutex mutex;  // guards everything below
+  std::map<const void*, size_t> blocks;
+  size_t live_bytes = 0;
+  uint64_t allocations = 0;
+  uint64_t fail_at = 0;  // absolute allocation number that fails; 0 = none
+  std::vector<Call> calls;
+  std::map<int32_t, std::string> messages;
+
+  void record(Call call);
+
+  // The work of each routine, after the slot instance has checked its numbers.
+  int32_t number_reader(qvn::NumberRequest* request);
+  int32_t translate(char* text, int32_t length);
+  int32_t internal_error(int32_t number, int32_t zero);
+  int32_t error_report(int32_t message_set, int32_t message);
+  int32_t message_fetch(char* area, int32_t capacity, int32_t message_set, int32_t message);
+  int32_t format(char* area, int32_t size, const char* format_text, int32_t value);
+  void* allocate(uint32_t size, uint32_t flags);
+  void release(void* block, uint32_t zero, uint32_t four);
+  [[noreturn]] void raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv);
+};
+
+// Slot registry: the host that owns each slot's routine instances.
+extern std::atomic<Host::Impl*> g_slots[kHostSlots];
+
+// Routine tables of one slot, and the fillers that install them.
+void install_routines(Host::Impl& impl);
+void install_memory_services(Host::Impl& impl);
+void install_raise_chain(Host::Impl& impl);
+
+// Default texts of message set 275.
+const std::map<int32_t, std::string>& default_messages();
+
+// Longest decimal number at the start of text[0..count); characters used, 0 for none.
+int32_t scan_decimal(const char* text, int32_t count);
+
+[[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace qvnhost

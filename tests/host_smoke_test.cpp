@@ -1,0 +1,44 @@
+// Our host loads the built module the way a host does and reaches the method table.
+#include <gtest/gtest.h>
+
+#include "host/bridge.hpp"
+#include "host/memory.hpp"
+#include "module/entry.hpp"
+#include "qvnhost.hpp"
+
+namespace {
+
+TEST(HostSmoke, LoadsModuleAndFillsMethodTable) {
+  qvnhost::Host host;
+  std::string why;
+  auto module = qvnhost::Module::load(host, QVNCART_SO, &why);
+  ASSERT_NE(module, nullptr) << why;
+  EXPECT_NE(module->methods().create, nullptr);
+  EXPECT_NE(module->methods().transform, nullptr);
+  EXPECT_NE(module->methods().release, nullptr);
+  EXPECT_EQ(host.live_blocks(), 0u);
+}
+
+TEST(HostSmoke, MissingModuleIsRefusedWithAReason) {
+  qvnhost::Host host;
+  std::string why;
+  EXPECT_EQ(qvnhost::Module::load(host, "/nonexistent/qvncart.so", &why), nullptr);
+  EXPECT_FALSE(why.empty());
+}
+
+// The linked copy of the module reaches the host routines and memory services.
+TEST(HostSmoke, LinkedModuleReachesHostRoutines) {
+  qvnhost::Host host;
+  mcn_main(host.context(), 0);
+  EXPECT_EQ(qvn::bridge::error_report(275, 95), 0);
+  auto reports = host.calls_to(qvn::kErrorReport);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].args, (std::vector<int64_t>{275, 95}));
+  void* block = qvn::memory_allocate(24);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(host.live_blocks(), 1u);
+  qvn::memory_release(block);
+  EXPECT_EQ(host.live_blocks(), 0u);
+}
+
+}  // namespace
