@@ -1,0 +1,21 @@
+#include "host/char_tables.hpp"
+
+#include "host/bridge.hpp"
+#include "module/module_state.hpp"
+
+namespace qvn {
+
+uint8_t char_class(char c) { return g_module_state.host->char_class[static_cast<uint8_t>(c)]; }
+
+void translate_text(char* text, int32_t n) {
+  const HostContext* host = g_module_state.host;
+  const TranslationMode* mode = host->translation_mode;
+  if (mode != nullptr && mode->use_host_routine != 0) {
+    bridge::translate(text, n);
+    return;
+  }
+  const uint8_t* table = host->translation_table;
+  for (int32_t i = 0; i < n; ++i) text[i] = static_cast<char>(table[static_cast<uint8_t>(text[i])]);
+}
+
+}  // namespace qvn
