@@ -52,6 +52,18 @@ TEST(ModuleElf, ExportsExactlyTheTwoEntryFunctions) {
   EXPECT_EQ(exported, (std::set<std::string>{"mcn_main", "tkvercn1"}));
 }
 
+// A C++ static constructor shows as a compiler-made _GLOBAL__sub_I_ function.
+TEST(ModuleElf, ModuleCodeHasNoStaticConstructors) {
+  const ElfFile elf = read_module();
+  size_t functions = 0;
+  elf.each_symbol(SHT_SYMTAB, [&](const Elf32_Sym& sym, const char* name) {
+    if (ELF32_ST_TYPE(sym.st_info) != STT_FUNC) return;
+    ++functions;
+    EXPECT_NE(std::string(name).rfind("_GLOBAL__sub_I", 0), 0u) << name;
+  });
+  EXPECT_GT(functions, 0u) << "module has no symbol table to check";
+}
+
 TEST(ModuleElf, EntryPointIsTheSystemEntryAndReturnsOne) {
   const ElfFile elf = read_module();
   const Elf32_Addr entry = elf.header().e_entry;

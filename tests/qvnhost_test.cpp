@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/bridge.hpp"
 #include "host/memory.hpp"
@@ -124,6 +126,23 @@ TEST_F(HostTest, MemoryAccountingAndFailureInjection) {
   EXPECT_EQ(host.live_blocks(), 0u);
   EXPECT_EQ(host.live_bytes(), 0u);
   EXPECT_EQ(host.allocation_count(), 5u);
+}
+
+TEST_F(HostTest, AccountingAndCallRecordHoldUnderThreads) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([] {
+      for (int i = 0; i < 500; ++i) {
+        void* block = qvn::memory_allocate(16);
+        qvn::bridge::error_report(275, 91);
+        qvn::memory_release(block);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(host.live_blocks(), 0u);
+  EXPECT_EQ(host.allocation_count(), 4000u);
+  EXPECT_EQ(host.calls().size(), 12000u);
+  EXPECT_EQ(host.calls_to(qvn::kErrorReport).size(), 4000u);
 }
 
 TEST_F(HostTest, ReleaseOfABlockNotHandedOutIsAHardFailure) {
