@@ -34,6 +34,9 @@ struct RaiseEvent {
   std::vector<uint32_t> args;
 };
 
+// Each host's vectors hold routine instances of its own, so a call always reaches the
+// host whose context the module used; at most 32 hosts are alive at once. Accounting
+// and the call record are safe to use from several threads.
 class Host {
  public:
   Host();
@@ -54,9 +57,9 @@ class Host {
   std::vector<Call> calls() const;
   std::vector<Call> calls_to(qvn::RoutineId id) const;
   void clear_calls();
-  bool record_calls = true;
+  bool record_calls = true;  // false: record nothing (set before threads start)
 
-  // Messages of set 275 (error texts 91..141 and the datum definitions 275..284).
+  // Messages of set 275 (error texts 91..141 and 189, datum definitions 275..284).
   void set_message(int32_t number, std::string text);
   std::string message(int32_t number) const;
 
