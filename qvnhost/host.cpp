@@ -67,7 +67,6 @@ Host::Impl::Impl(int s) : slot(s) {
 }
 
 void Host::Impl::record(Call call) {
-  if (!*record_calls) return;
   std::lock_guard lock(mutex);
   calls.push_back(std::move(call));
 }

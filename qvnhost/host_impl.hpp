@@ -52,6 +52,7 @@ struct Host::Impl {
   std::vector<Call> calls;
   std::map<int32_t, std::string> messages;
 
+  bool recording() const { return *record_calls; }
   void record(Call call);
 
   // The work of each routine, after the slot instance has checked its numbers.

@@ -42,12 +42,12 @@ void* Host::Impl::allocate(uint32_t size, uint32_t flags) {
       live_bytes += size;
     }
   }
-  record({kMemoryVector, kAllocRoutine, {as_number(&memory.services), size, flags, as_number(block)}, {}});
+  if (recording()) record({kMemoryVector, kAllocRoutine, {as_number(&memory.services), size, flags, as_number(block)}, {}});
   return block;
 }
 
 void Host::Impl::release(void* block, uint32_t zero, uint32_t four) {
-  record({kMemoryVector, kFreeRoutine, {as_number(&memory.services), as_number(block), zero, four}, {}});
+  if (recording()) record({kMemoryVector, kFreeRoutine, {as_number(&memory.services), as_number(block), zero, four}, {}});
   if (zero != 0 || four != 4) fail("release of %p with the words %u, %u, not 0, 4", block, zero, four);
   std::lock_guard lock(mutex);
   auto it = blocks.find(block);

@@ -58,7 +58,7 @@ int32_t scan_decimal(const char* text, int32_t count) {
 int32_t Host::Impl::number_reader(qvn::NumberRequest* request) {
   const int32_t count = request->count;
   const char* text = request->text;
-  record({qvn::kNumberReader.vector, qvn::kNumberReader.routine,
+  if (recording()) record({qvn::kNumberReader.vector, qvn::kNumberReader.routine,
           {static_cast<int64_t>(reinterpret_cast<uintptr_t>(request)), count},
           text != nullptr && count > 0 ? std::string(text, count) : std::string()});
   if (request->number_format != number_format.number_format)

@@ -43,7 +43,7 @@ void Host::Impl::raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32
   for (uint32_t i = 0; i < argc && argv != nullptr; ++i) event.args.push_back(argv[i]);
   Call call{kRaiseVector, 0, {code, zero, argc}, {}};
   for (uint32_t a : event.args) call.args.push_back(a);
-  record(std::move(call));
+  if (recording()) record(std::move(call));
   GuardFrame* frame = t_guard;
   if (frame == nullptr) fail("raise %#x outside Host::run_guarded", code);
   if (frame->host != this) fail("raise %#x reached a host other than the guarding one", code);

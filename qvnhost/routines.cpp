@@ -93,7 +93,7 @@ void install_routines(Host::Impl& impl) {
 }
 
 int32_t Host::Impl::translate(char* text, int32_t length) {
-  record({qvn::kTranslate.vector, qvn::kTranslate.routine,
+  if (recording()) record({qvn::kTranslate.vector, qvn::kTranslate.routine,
           {static_cast<int64_t>(reinterpret_cast<uintptr_t>(text)), length},
           std::string(text, length > 0 ? length : 0)});
   // This host's own text encoding is the module's: nothing to change.
@@ -101,12 +101,12 @@ int32_t Host::Impl::translate(char* text, int32_t length) {
 }
 
 int32_t Host::Impl::internal_error(int32_t number, int32_t zero) {
-  record({qvn::kInternalError.vector, qvn::kInternalError.routine, {number, zero}, {}});
+  if (recording()) record({qvn::kInternalError.vector, qvn::kInternalError.routine, {number, zero}, {}});
   return 0;
 }
 
 int32_t Host::Impl::error_report(int32_t set, int32_t message) {
-  record({qvn::kErrorReport.vector, qvn::kErrorReport.routine, {set, message}, {}});
+  if (recording()) record({qvn::kErrorReport.vector, qvn::kErrorReport.routine, {set, message}, {}});
   return 0;
 }
 
@@ -117,7 +117,7 @@ int32_t Host::Impl::message_fetch(char* area, int32_t capacity, int32_t set, int
     auto it = messages.find(message);
     if (it != messages.end()) text = it->second;
   }
-  record({qvn::kMessageFetch.vector, qvn::kMessageFetch.routine,
+  if (recording()) record({qvn::kMessageFetch.vector, qvn::kMessageFetch.routine,
           {static_cast<int64_t>(reinterpret_cast<uintptr_t>(area)), capacity, set, message},
           text});
   // The caller places the NUL at the returned length: keep it below the capacity.
@@ -128,7 +128,7 @@ int32_t Host::Impl::message_fetch(char* area, int32_t capacity, int32_t set, int
 }
 
 int32_t Host::Impl::format(char* area, int32_t size, const char* format_text, int32_t value) {
-  record({qvn::kFormat.vector, qvn::kFormat.routine,
+  if (recording()) record({qvn::kFormat.vector, qvn::kFormat.routine,
           {static_cast<int64_t>(reinterpret_cast<uintptr_t>(area)), size, value}, format_text});
   // Only %d (the one integer) and %% are conversions; the text is never handed to printf.
   std::string out;
