@@ -8,9 +8,8 @@
 #include <set>
 
 #include "host/host_abi.hpp"
+#include "module/entry.hpp"
 #include "qvnhost.hpp"
-
-extern "C" const void* mcn_main(const qvn::HostContext*, uint32_t);
 
 namespace {
 

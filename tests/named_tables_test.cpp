@@ -8,9 +8,8 @@
 #include <string>
 
 #include "definitions/numbers.hpp"
+#include "module/entry.hpp"
 #include "qvnhost.hpp"
-
-extern "C" const void* mcn_main(const qvn::HostContext*, uint32_t);
 
 namespace {
 
@@ -137,30 +136,44 @@ TEST_F(NamedTables, UnitFactors) {
     if (*end == '/') factor /= qvn::read_number_end(end + 1, &end);
     EXPECT_EQ(*end, '\0');
     EXPECT_GT(factor, 0.0);
-    if (std::strcmp(qvn::kUnits[i].name, "us-in") == 0) EXPECT_EQ(factor, 1.0 / 39.37);
-    if (std::strcmp(qvn::kUnits[i].name, "dm") == 0) EXPECT_EQ(factor, 0.1);
-    if (std::strcmp(qvn::kUnits[i].name, "km") == 0) EXPECT_EQ(factor, 1000.0);
+  }
+  const struct {
+    const char* name;
+    double factor;
+  } cases[] = {{"us-in", 1.0 / 39.37}, {"dm", 0.1}, {"km", 1000.0}, {"ft", 0.3048}};
+  for (const auto& c : cases) {
+    const char* end = nullptr;
+    const char* text = qvn::table_search(qvn::kUnits, c.name)->to_meter;
+    double factor = qvn::read_number_end(text, &end);
+    if (*end == '/') factor /= qvn::read_number_end(end + 1, &end);
+    EXPECT_EQ(factor, c.factor) << c.name;
   }
 }
 
 // Each prime meridian's text is a whole angle.
 TEST_F(NamedTables, PrimeMeridianAngles) {
-  const double second = M_PI / 180 / 3600;
   for (int i = 0; qvn::kPrimeMeridians[i].name != nullptr; ++i) {
     const qvn::PrimeMeridianRow& row = qvn::kPrimeMeridians[i];
-    SCOPED_TRACE(row.name);
     int32_t error = 0;
     const char* end = nullptr;
     const double v = qvn::read_angle(row.angle, &end, &error);
-    EXPECT_EQ(error, 0);
-    EXPECT_EQ(*end, '\0');
-    EXPECT_LT(std::fabs(v), 110 * 3600 * second);
-    if (std::strcmp(row.name, "greenwich") == 0) EXPECT_EQ(v, 0.0);
-    if (std::strcmp(row.name, "lisbon") == 0)
-      EXPECT_NEAR(v, -(9 * 3600 + 7 * 60 + 54.862) * second, 1e-13);
-    if (std::strcmp(row.name, "ferro") == 0) EXPECT_NEAR(v, -(17 * 3600 + 40 * 60) * second, 1e-13);
-    if (std::strcmp(row.name, "jakarta") == 0)
-      EXPECT_NEAR(v, (106 * 3600 + 48 * 60 + 27.79) * second, 1e-13);
+    EXPECT_EQ(error, 0) << row.name;
+    EXPECT_EQ(*end, '\0') << row.name;
+    EXPECT_LT(std::fabs(v), 110 * M_PI / 180) << row.name;
+  }
+  const double second = M_PI / 180 / 3600;
+  const struct {
+    const char* name;
+    double seconds;  // east of Greenwich
+  } cases[] = {{"greenwich", 0.0},
+               {"lisbon", -(9 * 3600 + 7 * 60 + 54.862)},
+               {"ferro", -(17 * 3600 + 40 * 60)},
+               {"jakarta", 106 * 3600 + 48 * 60 + 27.79}};
+  for (const auto& c : cases) {
+    int32_t error = 0;
+    const double v =
+        qvn::read_angle(qvn::table_search(qvn::kPrimeMeridians, c.name)->angle, nullptr, &error);
+    EXPECT_NEAR(v, c.seconds * second, 1e-13) << c.name;
   }
 }
 

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "host/host_abi.hpp"
+#include "module/entry.hpp"
 #include "qvnhost.hpp"
-
-extern "C" const void* mcn_main(const qvn::HostContext*, uint32_t);
 
 namespace {
 
@@ -37,16 +36,15 @@ class NumberRequestSpy {
   };
 
   explicit NumberRequestSpy(qvnhost::Host& host)
-      : slot_(&host.context()->vectors[qvn::kNumberReader.vector][qvn::kNumberReader.routine]),
-        original_(*slot_) {
+      : host_(host), original_(host.routine(qvn::kNumberReader)) {
     active_ = this;
-    *slot_ = reinterpret_cast<qvn::HostRoutine>(&intercept);
+    host_.set_routine(qvn::kNumberReader, reinterpret_cast<qvn::HostRoutine>(&intercept));
     answer = [this](uint32_t v, uint32_t r, qvn::NumberRequest* q) {
       return reinterpret_cast<Routine>(original_)(v, r, q);
     };
   }
   ~NumberRequestSpy() {
-    *slot_ = original_;
+    host_.set_routine(qvn::kNumberReader, original_);
     active_ = nullptr;
   }
 
@@ -65,7 +63,7 @@ class NumberRequestSpy {
     return active_->answer(v, r, q);
   }
 
-  qvn::HostRoutine* slot_;
+  qvnhost::Host& host_;
   qvn::HostRoutine original_;
   static inline NumberRequestSpy* active_ = nullptr;
 };
@@ -95,7 +93,9 @@ TEST_F(Readers, NumberRequestAsTheHostSeesIt) {
   // Every byte outside the five fields is 0.
   for (size_t i = 0; i < sizeof seen.bytes; ++i) {
     const bool field = i < 4 || (i >= 8 && i < 20) || (i >= 32 && i < 36);
-    if (!field) EXPECT_EQ(seen.bytes[i], 0) << "byte " << i;
+    if (!field) {
+      EXPECT_EQ(seen.bytes[i], 0) << "byte " << i;
+    }
   }
   EXPECT_EQ(host_.usage_flags()[0], 1);
 }

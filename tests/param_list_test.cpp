@@ -13,9 +13,8 @@
 #include "definitions/numbers.hpp"
 #include "host/host_abi.hpp"
 #include "host/memory.hpp"
+#include "module/entry.hpp"
 #include "qvnhost.hpp"
-
-extern "C" const void* mcn_main(const qvn::HostContext*, uint32_t);
 
 namespace {
 
