@@ -102,11 +102,12 @@ TEST_F(Readers, NumberRequestAsTheHostSeesIt) {
 
 TEST_F(Readers, NumberFormatHandleIsReadAfreshForEveryRequest) {
   NumberRequestSpy spy(host_);
+  const uint32_t first_handle = host_.number_format_handle();
   qvn::read_number("1");
   host_.context()->number_format->number_format = 0x5A5A1234;
   qvn::read_number("2");
   ASSERT_EQ(spy.seen.size(), 2u);
-  EXPECT_EQ(spy.seen[0].request.number_format, host_.number_format_handle());
+  EXPECT_EQ(spy.seen[0].request.number_format, first_handle);
   EXPECT_EQ(spy.seen[1].request.number_format, 0x5A5A1234u);
 }
 
@@ -144,7 +145,7 @@ TEST_F(Readers, NumberTexts) {
     EXPECT_EQ(end - c.text, c.end);
     ASSERT_EQ(spy.seen.size(), 2u);
     EXPECT_EQ(spy.seen[0].request.count, c.count);
-    EXPECT_EQ(qvn::read_number_end(c.text, nullptr), plain) << "no end address";
+    EXPECT_EQ(bits(qvn::read_number_end(c.text, nullptr)), bits(plain)) << "no end address";
   }
 }
 
