@@ -98,10 +98,13 @@ struct NumberRequest {
 };
 static_assert(sizeof(NumberRequest) == 56);
 static_assert(offsetof(NumberRequest, count) == 0);
+static_assert(offsetof(NumberRequest, zero_4) == 4);
 static_assert(offsetof(NumberRequest, text) == 8);
 static_assert(offsetof(NumberRequest, count_copy) == 12);
 static_assert(offsetof(NumberRequest, result) == 16);
+static_assert(offsetof(NumberRequest, zero_20) == 20);
 static_assert(offsetof(NumberRequest, number_format) == 32);
+static_assert(offsetof(NumberRequest, zero_36) == 36);
 
 // System V style math-error record.
 struct MathErrorRecord {
