@@ -39,6 +39,7 @@ struct ProjectionFields {
   PJconsts* projection;
   const ProjectionRow* row;
   PJconsts* geocentric[2];  // [0] the object's defined figure, [1] WGS84
+  double central_meridian;  // what the row's forward domain test measures from
 };
 
 struct CoordSystem {

@@ -1,6 +1,7 @@
 // The projection registry: one data row per projection identifier. A row names the
-// PROJ projection, the projection's own keys with their types, the checks that give
-// the module's refusal codes, and the codes PROJ's per-point failures map to.
+// projection's own keys with their types, the check that gives the module's refusal
+// codes, and the codes PROJ's per-point failures map to. The identifier itself is
+// what PROJ receives after "+proj=".
 #pragma once
 
 #include <cstdint>
@@ -12,23 +13,30 @@ namespace qvn {
 enum class ProjectionKind : uint8_t { kProj, kGeographic, kGeocentric, kPlaceholder };
 
 // One key the projection owns, with its lookup letter in front ("rlat_1", "izone",
-// "bsouth", "dh", "so_proj"); it reaches PROJ in the canonical definition.
+// "bsouth", "dh"); it reaches PROJ in the canonical definition when present. A key
+// holding "%d" stands for the numbered keys 1 to 3, formed by the host format
+// routine ("rlat_%d": "rlat_1", "rlat_2", "rlat_3"). Text keys ("s") reach PROJ only
+// when their value is a plain word (letters, digits, "_", ".", "-").
 using KeyName = const char*;
 
-// Checks a definition before PROJ is asked; returns 0 or the refusal code, and may
-// leave a non-refusing code (-19) in cs->error.
-using SetupCheck = int32_t (*)(CoordSystem* cs);
+struct SetupWork;  // the keys as read and the definition PROJ will receive
+
+// Checks a definition before PROJ is asked; returns 0, a refusal code, or
+// kRefuseWithoutCode. It may leave a non-refusing code (-19) in cs->error.
+using SetupCheck = int32_t (*)(CoordSystem* cs, SetupWork& work);
+
+// A check's refusal that carries no code of its own: the create service ends quietly.
+inline constexpr int32_t kRefuseWithoutCode = INT32_MIN;
 
 // A point the projection is undefined at although PROJ answers a number; returns 0
 // or the code for it.
 using DomainTest = int32_t (*)(const CoordSystem* cs, XY point);
 
 struct ProjectionRow {
-  const char* name;           // the identifier `proj` must equal
+  const char* name;           // the identifier `proj` must equal, and PROJ's name
   int32_t description;        // description message number
   ProjectionKind kind;
-  const char* proj_name;      // identifier handed to PROJ
-  const KeyName* keys;        // null-ended
+  const KeyName* keys;        // null-ended; may be null
   SetupCheck check;           // may be null
   int32_t forward_failure;    // code for PROJ's "outside the domain" going forward
   int32_t inverse_failure;    // the same going back
@@ -37,12 +45,15 @@ struct ProjectionRow {
 
 extern const ProjectionRow kProjections[];  // ended by a row without a name
 
+// The row whose identifier equals name (padded comparison), or null.
+const ProjectionRow* find_projection(const char* name);
+
 // The projection setup. Called with null: a zero-filled record from host memory with
 // the release operation and description number, or null. Called with the record:
 // reads the projection's keys, checks, creates the PROJ objects and fills the
 // operations; on refusal returns null with the code in *refusal and in cs->error.
 // A refusal with a code leaves the record for the caller to release; one without a
-// code (ob_tran whose rotated projection refuses) has released it already.
+// code (*refusal 0: ob_tran whose rotated projection refuses) has released it already.
 CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal);
 
 }  // namespace qvn

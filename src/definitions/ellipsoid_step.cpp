@@ -1,0 +1,136 @@
+#include "definitions/ellipsoid_step.hpp"
+
+#include <cmath>
+
+#include "definitions/entry_list.hpp"
+#include "definitions/named_tables.hpp"
+#include "definitions/quiet_end.hpp"
+#include "host/error_codes.hpp"
+
+namespace qvn {
+namespace {
+
+struct Figure {
+  double a, es;
+  double b() const { return a * std::sqrt(1 - es); }
+};
+
+// Sphere radii from the figure: equal area and equal volume (series in es), the
+// arithmetic, geometric and harmonic means of the axes, and the mean and Gaussian
+// radii of curvature at a latitude.
+double equal_area(Figure f, double) {
+  return f.a * (1 - f.es * (1.0 / 6 + f.es * (17.0 / 360 + f.es * 67.0 / 3024)));
+}
+double equal_volume(Figure f, double) {
+  return f.a * (1 - f.es * (1.0 / 6 + f.es * (5.0 / 72 + f.es * 55.0 / 1296)));
+}
+double arithmetic_mean(Figure f, double) { return (f.a + f.b()) / 2; }
+double geometric_mean(Figure f, double) { return std::sqrt(f.a * f.b()); }
+double harmonic_mean(Figure f, double) { return 2 * f.a * f.b() / (f.a + f.b()); }
+double mean_curvature_at(Figure f, double lat) {
+  const double s = std::sin(lat), w = 1 - f.es * s * s;
+  return f.a * 0.5 * (1 - f.es + w) / (w * std::sqrt(w));
+}
+double gaussian_curvature_at(Figure f, double lat) {
+  const double s = std::sin(lat), w = 1 - f.es * s * s;
+  return f.a * std::sqrt(1 - f.es) / w;
+}
+
+struct SphereRule {
+  const char* given;  // presence (flags: the boolean itself)
+  const char* value;  // the latitude, or null for a flag
+  double (*radius)(Figure f, double lat);
+};
+
+constexpr SphereRule kFlagSpheres[] = {
+    {"bR_A", nullptr, equal_area},      {"bR_V", nullptr, equal_volume},
+    {"bR_a", nullptr, arithmetic_mean}, {"bR_g", nullptr, geometric_mean},
+    {"bR_h", nullptr, harmonic_mean},
+};
+constexpr SphereRule kLatitudeSpheres[] = {
+    {"tR_lat_a", "rR_lat_a", mean_curvature_at},
+    {"tR_lat_g", "rR_lat_g", gaussian_curvature_at},
+};
+
+// The first flag that reads true, else the first latitude given.
+void replace_by_sphere(ParamEntry* list, Figure* f, int32_t* error) {
+  const SphereRule* rule = nullptr;
+  double lat = 0;
+  for (const SphereRule& r : kFlagSpheres) {
+    if (param_present(list, r.given, error)) {
+      rule = &r;
+      break;
+    }
+  }
+  for (const SphereRule& r : kLatitudeSpheres) {
+    if (rule != nullptr) break;
+    if (param_present(list, r.given, error)) {
+      rule = &r;
+      lat = param_double(list, r.value, error);
+    }
+  }
+  if (rule == nullptr) return;
+  f->a = rule->radius(*f, lat);
+  f->es = 0;
+}
+
+// a, then the first shape key given. Returns -10 for a reciprocal flattening of 0.
+int32_t read_figure(ParamEntry* list, Figure* f, int32_t* error) {
+  f->a = param_double(list, "da", error);
+  if (param_present(list, "tes", error)) {
+    f->es = param_double(list, "des", error);
+  } else if (param_present(list, "te", error)) {
+    const double e = param_double(list, "de", error);
+    f->es = e * e;
+  } else if (param_present(list, "trf", error)) {
+    const double rf = param_double(list, "drf", error);
+    if (rf == 0) {
+      f->es = 0;
+      return kZeroReciprocalFlattening;
+    }
+    const double flattening = 1 / rf;
+    f->es = flattening * (2 - flattening);
+  } else if (param_present(list, "tf", error)) {
+    const double flattening = param_double(list, "df", error);
+    f->es = flattening * (2 - flattening);
+  } else if (param_present(list, "tb", error)) {
+    const double b = param_double(list, "db", error);
+    f->es = 1 - (b * b) / (f->a * f->a);
+  }
+  return kOk;
+}
+
+int32_t figure_from_keys(ParamEntry* list, Figure* f) {
+  int32_t error = kOk;
+  if (read_figure(list, f, &error) == kZeroReciprocalFlattening) return kZeroReciprocalFlattening;
+  replace_by_sphere(list, f, &error);
+  return error;
+}
+
+}  // namespace
+
+int32_t ellipsoid_step(ParamEntry* list, double* a, double* es) {
+  int32_t error = kOk;
+  Figure f{0, 0};
+  int32_t code;
+  if (param_present(list, "tR", &error)) {
+    f.a = param_double(list, "dR", &error);
+    code = error != kOk ? error : (f.a > 0 ? kOk : kBadRadius);
+  } else if (const char* name = param_text(list, "sellps", &error)) {
+    const EllipsoidRow* row = table_search(kEllipsoids, name);
+    if (row == nullptr) return kUnknownName;
+    // The row's axis and shape read as entries of their own, for this step only.
+    ParamEntry* end = last_entry(list);
+    if (!append_entry(list, row->axis)) return kQuietEnd;
+    code = append_entry(list, row->shape) ? figure_from_keys(list, &f) : kQuietEnd;
+    release_entries(end->next);
+    end->next = nullptr;
+  } else {
+    code = figure_from_keys(list, &f);
+  }
+  *a = f.a;
+  *es = f.es;
+  return code;
+}
+
+}  // namespace qvn

@@ -1,0 +1,35 @@
+#include "definitions/projections/definition_text.hpp"
+
+#include <charconv>
+#include <cstring>
+
+namespace qvn {
+
+void DefinitionText::append_span(const char* text, int32_t n) {
+  if (overflow_ || n >= kCapacity - length_) {
+    overflow_ = true;
+    return;
+  }
+  std::memcpy(text_ + length_, text, static_cast<size_t>(n));
+  length_ += n;
+  text_[length_] = '\0';
+}
+
+void DefinitionText::append(const char* text) {
+  append_span(text, static_cast<int32_t>(std::strlen(text)));
+}
+
+void DefinitionText::append_number(double value) {
+  char digits[32];
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
+  append_span(digits, static_cast<int32_t>(result.ptr - digits));
+}
+
+void DefinitionText::append_integer(int32_t value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  append_span(digits, static_cast<int32_t>(result.ptr - digits));
+}
+
+}  // namespace qvn

@@ -1,0 +1,29 @@
+// A bounded text into which the projection layer writes the definition that PROJ
+// receives. Numbers are written without the locale: 17 significant digits, so that
+// PROJ reads back exactly the double the module holds.
+#pragma once
+
+#include <cstdint>
+
+namespace qvn {
+
+class DefinitionText {
+ public:
+  void append(const char* text);
+  void append_number(double value);
+  void append_integer(int32_t value);
+
+  // False once anything did not fit; the text is then not to be used.
+  bool complete() const { return !overflow_; }
+  const char* c_str() const { return text_; }
+
+ private:
+  void append_span(const char* text, int32_t n);
+
+  static constexpr int32_t kCapacity = 2048;
+  char text_[kCapacity] = {};
+  int32_t length_ = 0;
+  bool overflow_ = false;
+};
+
+}  // namespace qvn

@@ -1,0 +1,50 @@
+#include <cmath>
+
+#include "definitions/projections/checks.hpp"
+#include "definitions/projections/setup_work.hpp"
+#include "host/error_codes.hpp"
+
+namespace qvn {
+namespace {
+
+constexpr int32_t kZones = 60;
+constexpr double kZonesPerHalfTurn = 30;  // six degrees each
+
+double wrap_half_turn(double lon) {
+  return std::remainder(lon, 2 * M_PI);
+}
+
+}  // namespace
+
+int32_t check_merc(CoordSystem*, SetupWork& work) {
+  if (!work.keys.present("rlat_ts")) return kOk;
+  return std::fabs(work.keys.number("rlat_ts")) >= M_PI_2 ? kBadLatTs : kOk;
+}
+
+// UTM is ellipsoidal only; its central meridian is that of its zone, given or else
+// the one that holds lon_0.
+int32_t check_utm(CoordSystem* cs, SetupWork& work) {
+  if (cs->es == 0.0) return kSphereNotAllowed;
+  int32_t zone_index;
+  if (work.keys.present("izone")) {
+    const int32_t zone = work.keys.integer("izone");
+    if (zone < 1 || zone > kZones) return kBadZone;
+    zone_index = zone - 1;
+  } else {
+    zone_index = static_cast<int32_t>(
+        std::floor((wrap_half_turn(cs->lon_0) + M_PI) * kZonesPerHalfTurn / M_PI));
+    if (zone_index < 0) zone_index = 0;
+    if (zone_index >= kZones) zone_index = kZones - 1;
+  }
+  cs->projection.central_meridian = (zone_index + 0.5) * M_PI / kZonesPerHalfTurn - M_PI;
+  return kOk;
+}
+
+// Transverse Mercator is undefined beyond 90 degrees from its central meridian.
+int32_t within_quarter_turn(const CoordSystem* cs, XY point) {
+  double offset = point.x - cs->projection.central_meridian;
+  if (!cs->over) offset = wrap_half_turn(offset);
+  return std::fabs(offset) > M_PI_2 ? kOutOfRange : kOk;
+}
+
+}  // namespace qvn

@@ -1,0 +1,63 @@
+#include "definitions/projections/point_operations.hpp"
+
+#include <proj.h>
+
+#include <cmath>
+
+#include "definitions/numbers.hpp"
+#include "definitions/projections/registry.hpp"
+#include "host/error_codes.hpp"
+#include "host/memory.hpp"
+
+namespace qvn {
+namespace {
+
+constexpr double kPoleTolerance = 1e-12;
+constexpr double kLongitudeLimit = 10;  // radians
+
+XY failed(CoordSystem* cs, int32_t code) {
+  cs->error = code;
+  const double missing = module_missing_value();
+  return {missing, missing};
+}
+
+// One point through PROJ; PROJ's invalid-coordinate error is the range code, any
+// other failure the row's code for that direction.
+XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_t failure) {
+  PJ* projection = cs->projection.projection;
+  proj_errno_reset(projection);
+  const PJ_COORD out = proj_trans(projection, direction, proj_coord(point.x, point.y, 0, 0));
+  const int err = proj_errno(projection);
+  if (err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD) return failed(cs, kOutOfRange);
+  if (err != 0 || out.xy.x == HUGE_VAL) return failed(cs, failure);
+  return {out.xy.x, out.xy.y};
+}
+
+}  // namespace
+
+XY project_forward(XY point, CoordSystem* cs) {
+  if (std::fabs(point.y) - M_PI_2 > kPoleTolerance || std::fabs(point.x) > kLongitudeLimit)
+    return failed(cs, kOutOfRange);
+  cs->error = kOk;
+  const ProjectionRow* row = cs->projection.row;
+  if (row->forward_domain != nullptr) {
+    const int32_t code = row->forward_domain(cs, point);
+    if (code != kOk) return failed(cs, code);
+  }
+  return through_proj(point, cs, PJ_FWD, row->forward_failure);
+}
+
+XY project_inverse(XY point, CoordSystem* cs) {
+  cs->error = kOk;
+  return through_proj(point, cs, PJ_INV, cs->projection.row->inverse_failure);
+}
+
+void release_projection_record(CoordSystem* cs) {
+  ProjectionFields& fields = cs->projection;
+  proj_destroy(fields.projection);
+  for (PJ* geocentric : fields.geocentric) proj_destroy(geocentric);
+  if (fields.context != nullptr) proj_context_destroy(fields.context);
+  memory_release(cs);
+}
+
+}  // namespace qvn

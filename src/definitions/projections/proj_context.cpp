@@ -1,0 +1,39 @@
+#include "definitions/projections/proj_context.hpp"
+
+#include <proj.h>
+
+namespace qvn {
+namespace {
+
+PROJ_FILE_HANDLE* refuse_open(PJ_CONTEXT*, const char*, PROJ_OPEN_ACCESS, void*) { return nullptr; }
+size_t read_nothing(PJ_CONTEXT*, PROJ_FILE_HANDLE*, void*, size_t, void*) { return 0; }
+size_t write_nothing(PJ_CONTEXT*, PROJ_FILE_HANDLE*, const void*, size_t, void*) { return 0; }
+int refuse_seek(PJ_CONTEXT*, PROJ_FILE_HANDLE*, long long, int, void*) { return 0; }
+unsigned long long tell_nothing(PJ_CONTEXT*, PROJ_FILE_HANDLE*, void*) { return 0; }
+void close_nothing(PJ_CONTEXT*, PROJ_FILE_HANDLE*, void*) {}
+int no_file(PJ_CONTEXT*, const char*, void*) { return 0; }
+int refuse_rename(PJ_CONTEXT*, const char*, const char*, void*) { return 0; }
+
+constexpr PROJ_FILE_API kNoFiles = {
+    1, refuse_open, read_nothing, write_nothing, refuse_seek, tell_nothing, close_nothing,
+    no_file, no_file, no_file, refuse_rename,
+};
+
+void log_nothing(void*, int, const char*) {}
+
+}  // namespace
+
+pj_ctx* make_quiet_context() {
+  PJ_CONTEXT* context = proj_context_create();
+  if (context == nullptr) return nullptr;
+  proj_log_func(context, nullptr, log_nothing);
+  proj_log_level(context, PJ_LOG_NONE);
+  proj_context_set_enable_network(context, 0);
+  if (!proj_context_set_fileapi(context, &kNoFiles, nullptr)) {
+    proj_context_destroy(context);
+    return nullptr;
+  }
+  return context;
+}
+
+}  // namespace qvn

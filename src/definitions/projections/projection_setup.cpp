@@ -1,0 +1,83 @@
+#include <proj.h>
+
+#include "definitions/projections/canonical_definition.hpp"
+#include "definitions/projections/point_operations.hpp"
+#include "definitions/projections/proj_context.hpp"
+#include "definitions/projections/registry.hpp"
+#include "definitions/projections/setup_work.hpp"
+#include "host/error_codes.hpp"
+#include "host/memory.hpp"
+
+namespace qvn {
+namespace {
+
+CoordSystem* new_record(const ProjectionRow* row) {
+  auto* cs = static_cast<CoordSystem*>(memory_allocate(sizeof(CoordSystem)));
+  if (cs == nullptr) return nullptr;
+  cs->release = release_projection_record;
+  cs->description = row->description;
+  cs->projection.row = row;
+  return cs;
+}
+
+CoordSystem* refuse(CoordSystem* cs, int32_t code, int32_t* refusal) {
+  if (code == kRefuseWithoutCode) {
+    cs->release(cs);
+    *refusal = kOk;
+    return nullptr;
+  }
+  cs->error = code;
+  *refusal = code;
+  return nullptr;
+}
+
+// The projection's keys and check, then PROJ's object from the canonical definition.
+int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
+  DefinitionText text;
+  text.append("+proj=");
+  text.append(row->name);
+  SetupWork work{{}, &text};
+  read_own_keys(*row, cs, &work.keys);
+  cs->projection.central_meridian = cs->lon_0;
+  if (row->check != nullptr) {
+    const int32_t code = row->check(cs, work);
+    if (code != kOk) return code;
+  }
+  if (!append_own_keys(work.keys, &text)) return kRefuseWithoutCode;
+  // Without a figure every point would land on the false origin.
+  if (!(cs->a > 0)) return kBadRadius;
+  append_common_part(cs, &text);
+  if (!text.complete()) return kRefuseWithoutCode;
+
+  PJ* projection = proj_create(cs->projection.context, text.c_str());
+  if (projection == nullptr) return kRefuseWithoutCode;
+  cs->projection.projection = projection;
+  cs->forward = project_forward;
+  cs->inverse = proj_pj_info(projection).has_inverse ? project_inverse : nullptr;
+  return kOk;
+}
+
+}  // namespace
+
+CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal) {
+  if (cs == nullptr) return new_record(row);
+  *refusal = kOk;
+  if (row->kind == ProjectionKind::kPlaceholder) return refuse(cs, kRefuseWithoutCode, refusal);
+  cs->projection.context = make_quiet_context();
+  if (cs->projection.context == nullptr) return refuse(cs, kRefuseWithoutCode, refusal);
+  switch (row->kind) {
+    case ProjectionKind::kGeographic:
+      cs->is_geographic = 1;
+      cs->es = 0;
+      return cs;
+    case ProjectionKind::kGeocentric:
+      cs->is_geocentric = 1;
+      return cs;
+    default: {
+      const int32_t code = set_up_with_proj(row, cs);
+      return code == kOk ? cs : refuse(cs, code, refusal);
+    }
+  }
+}
+
+}  // namespace qvn
