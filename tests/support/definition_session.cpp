@@ -1,0 +1,50 @@
+#include "support/definition_session.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host_abi.hpp"
+
+namespace qvntest {
+
+DefinitionSession::DefinitionSession() {
+  std::string why;
+  module = qvnhost::Module::load(host, QVNCART_SO, &why);
+  if (module == nullptr) {
+    std::fprintf(stderr, "cannot load the module: %s\n", why.c_str());
+    std::abort();
+  }
+}
+
+DefinitionSession::~DefinitionSession() = default;
+
+Created DefinitionSession::create(const char* definition, int32_t error_in) {
+  host.clear_calls();
+  Created result;
+  result.error = error_in;
+  result.cs = module->create(definition, &result.error);
+  for (const qvnhost::Call& call : host.calls_to(qvn::kErrorReport)) {
+    if (call.args.size() == 2 && call.args[0] == qvn::kMessageSet)
+      result.messages.push_back(call.args[1]);
+  }
+  return result;
+}
+
+void DefinitionSession::release(qvn::CoordSystem* cs) {
+  qvn::MemoryServices* memory = host.context()->memory;
+  for (qvn::ParamEntry* entry = cs->params; entry != nullptr;) {
+    qvn::ParamEntry* next = entry->next;
+    memory->free(memory, entry, 0, 4);
+    entry = next;
+  }
+  cs->release(cs);
+}
+
+bool is_module_missing(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits == 0xFFFFD10000000000ull;
+}
+
+}  // namespace qvntest

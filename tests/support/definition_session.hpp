@@ -1,0 +1,38 @@
+// A host with the real module loaded, for tests that create coordinate-system
+// objects: each creation records the error variable and the messages reported, and
+// objects can be given back the way the host's memory services would end them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definitions/coord_system.hpp"
+#include "qvnhost.hpp"
+
+namespace qvntest {
+
+struct Created {
+  qvn::CoordSystem* cs = nullptr;
+  int32_t error = 0;
+  std::vector<int64_t> messages;  // message numbers of the error reports, in order
+};
+
+class DefinitionSession {
+ public:
+  DefinitionSession();
+  ~DefinitionSession();
+
+  Created create(const char* definition, int32_t error_in = 0);
+  // The object's list entries and its record (with its PROJ objects).
+  void release(qvn::CoordSystem* cs);
+
+  qvnhost::Host host;
+  std::unique_ptr<qvnhost::Module> module;
+};
+
+// The value a failed point carries.
+bool is_module_missing(double v);
+
+}  // namespace qvntest
