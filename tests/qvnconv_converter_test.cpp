@@ -1,0 +1,125 @@
+// qvnconv's streaming: batches, line order, reports, output layout. A stand-in
+// conversion takes the module's place, so each case shows exactly what it changed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "converter.hpp"
+#include "module_path.hpp"
+
+namespace {
+
+std::string read_all(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+struct Outcome {
+  std::string out, err;
+  std::vector<int32_t> batch_sizes;
+  bool bad_lines = false;
+};
+
+// Projected-looking stand-in: x + 1000, y * 2, z untouched; a point with x == 13
+// fails the way the module marks it.
+Outcome convert(const std::string& input, qvnconv::LineSyntax syntax, qvnconv::OutputStyle style,
+            size_t batch = 4, bool geographic_stand_in = false) {
+  Outcome run;
+  qvnconv::BatchConversion fake = [&](int32_t count, double* x, double* y, double*) {
+    run.batch_sizes.push_back(count);
+    for (int32_t i = 0; i < count; ++i) {
+      if (x[i] == 13) {
+        x[i] = y[i] = NAN;
+      } else if (!geographic_stand_in) {
+        x[i] += 1000, y[i] *= 2;
+      }
+    }
+  };
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  {
+    qvnconv::Converter converter(syntax, style, fake, out, err, batch);
+    converter.convert_stream(in, "in.txt");
+    converter.flush();
+    run.bad_lines = converter.saw_lines_without_coordinates();
+  }
+  run.out = read_all(out);
+  run.err = read_all(err);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return run;
+}
+
+TEST(Converter, KeepsLineOrderAcrossBatches) {
+  std::string input, expected;
+  for (int i = 0; i < 10; ++i) {
+    input += std::to_string(i) + " " + std::to_string(i) + " t" + std::to_string(i) + "\n";
+    expected += std::to_string(1000 + i) + ".00\t" + std::to_string(2 * i) + ".00 0.00 t" +
+                std::to_string(i) + "\n";
+    if (i % 3 == 0) input += "# note\n", expected += "# note\n";
+  }
+  const Outcome run = convert(input, {}, {});
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(run.bad_lines);
+  for (int32_t size : run.batch_sizes) EXPECT_LE(size, 4);  // bounded batches, none empty
+  int total = 0;
+  for (int32_t size : run.batch_sizes) total += size;
+  EXPECT_EQ(total, 10);
+}
+
+TEST(Converter, ReportsLinesWithoutCoordinatesAndPassesThemThrough) {
+  const Outcome run = convert("1 2\nfoo bar\n\n3 4\n10\n", {}, {});
+  EXPECT_EQ(run.out, "1001.00\t4.00 0.00\nfoo bar\n\n1003.00\t8.00 0.00\n10\n");
+  EXPECT_EQ(run.err,
+            "qvnconv: in.txt:2: no coordinates in this line\n"
+            "qvnconv: in.txt:5: no coordinates in this line\n");
+  EXPECT_TRUE(run.bad_lines);
+}
+
+TEST(Converter, FailedPointPrintsStarsAndGoesOn) {
+  const Outcome run = convert("13 1 5 a\n1 1 5 b\n", {}, {});
+  EXPECT_EQ(run.out, "*\t* inf a\n1001.00\t2.00 5.00 b\n");
+}
+
+TEST(Converter, EchoSwapAndFormat) {
+  qvnconv::OutputStyle style;
+  style.echo = true;
+  style.latitude_first = true;
+  style.number_format = qvnconv::NumberFormat::from_printf("%.1f");
+  const Outcome run = convert("  1   2  3 rest\n4 5\n", {}, style);
+  EXPECT_EQ(run.out, "  1   2  3\t4.0\t1001.0 3.0 rest\n4 5\t10.0\t1004.0 0.0\n");
+}
+
+TEST(Converter, GeographicInputInRadiansOutputInDms) {
+  std::vector<double> seen;
+  qvnconv::OutputStyle style;
+  style.geographic = true;
+  const Outcome run = convert("10d30'E 52.25 7\n-0.5 -1\n", {true, false}, style, 4, true);
+  EXPECT_EQ(run.out, "10d30'E\t52d15'N 7.000\n0d30'W\t1dS 0.000\n");
+  style.number_format = qvnconv::NumberFormat::from_printf("%.6f");
+  const Outcome lat_first = convert("52.25 10d30'E\n", {true, true}, style, 4, true);
+  EXPECT_EQ(lat_first.out, "10.500000\t52.250000 0.000000\n");
+  style.number_format.reset();
+  style.latitude_first = true;
+  const Outcome swapped = convert("10.5 52.25\n", {true, false}, style, 4, true);
+  EXPECT_EQ(swapped.out, "52d15'N\t10d30'E 0.000\n");
+}
+
+TEST(ModulePath, OptionThenEnvironmentThenProgramFolder) {
+  EXPECT_EQ(qvnconv::module_path("/opt/m.so", "/env/m.so", "/bin"), "/opt/m.so");
+  EXPECT_EQ(qvnconv::module_path("", "/env/m.so", "/bin"), "/env/m.so");
+  const std::string tools_dir = std::string(QVNCONV_EXE).substr(0, std::string(QVNCONV_EXE).rfind('/'));
+  EXPECT_EQ(qvnconv::module_path("", "", tools_dir), QVNCART_SO);  // build/tools -> build/qvncart.so
+  EXPECT_EQ(qvnconv::module_path("", nullptr, "/nonexistent"), QVNCART_SO);
+}
+
+}  // namespace

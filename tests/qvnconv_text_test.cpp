@@ -1,0 +1,180 @@
+// qvnconv's text pieces: angles in and out, numbers, -f formats and input lines.
+// The degree/minute/second output is checked against PROJ's own cs2cs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "angle_text.hpp"
+#include "line_parser.hpp"
+#include "number_format.hpp"
+
+namespace {
+
+using qvnconv::DmsStyle;
+
+TEST(ReadAngle, AcceptsDecimalAndDmsForms) {
+  const struct {
+    const char* text;
+    double degrees;
+  } cases[] = {
+      {"10.5", 10.5},          {"-3", -3},
+      {"+45.25", 45.25},       {"111.5W", -111.5},
+      {"10d30'15\"E", 10 + 30 / 60.0 + 15 / 3600.0},
+      {"52d22.5'N", 52 + 22.5 / 60},
+      {"45\xC2\xB0" "15'33.1\"", 45 + 15 / 60.0 + 33.1 / 3600},
+      {"10d30", 10.5},         {"10d30'15", 10 + 30 / 60.0 + 15 / 3600.0},
+      {"1d30\"", 1 + 30 / 3600.0}, {"10D", 10},
+      {"5s", -5},              {"-10d30'", -10.5},
+      {"5e", 5},               {"1e2", 100},
+      {".5", 0.5},             {"10d30'15\"w", -(10 + 30 / 60.0 + 15 / 3600.0)},
+  };
+  for (const auto& c : cases) {
+    const auto angle = qvnconv::read_angle(c.text);
+    ASSERT_TRUE(angle.has_value()) << c.text;
+    EXPECT_NEAR(*angle, c.degrees, 1e-12) << c.text;
+  }
+}
+
+TEST(ReadAngle, RefusesAnythingElse) {
+  for (const char* text : {"", "-", "d", "abc", "10x", "10d30m", "10'30d", "10d-30'", "10dd", "inf",
+                           "nan", "0x10", "10,5", "10d30'15\"E5", "N10", "10NN"})
+    EXPECT_FALSE(qvnconv::read_angle(text).has_value()) << text;
+}
+
+std::string dms(double degrees, DmsStyle style) {
+  std::string out;
+  qvnconv::append_dms(out, degrees * (M_PI / 180), style, 'E', 'W');
+  return out;
+}
+
+TEST(AppendDms, DropsZeroFieldsAndCarriesRoundedSeconds) {
+  EXPECT_EQ(dms(10.5, {}), "10d30'E");
+  EXPECT_EQ(dms(9, {}), "9dE");
+  EXPECT_EQ(dms(-0.5, {}), "0d30'W");
+  EXPECT_EQ(dms(1.99999999, {}), "2dE");
+  EXPECT_EQ(dms(-1e-9, {}), "0dW");
+  EXPECT_EQ(dms(10.0001, {}), "10d0'0.36\"E");
+  EXPECT_EQ(dms(10.0001, {3, true}), "10d00'00.360\"E");
+  // Whole seconds keep their zeros: 10" stays 10" (cs2cs -w0 writes 1").
+  EXPECT_EQ(dms(22 + 43 / 60.0 + 10 / 3600.0, {0, false}), "22d43'10\"E");
+}
+
+// Runs cs2cs as an identity between two WGS84 geographic systems: what it writes is
+// its degree/minute/second notation of the input.
+std::vector<std::string> cs2cs_dms(const std::vector<double>& degrees, const std::string& option) {
+  const std::string input = testing::TempDir() + "qvnconv_dms_in.txt";
+  {
+    std::ofstream in(input);
+    in.precision(17);
+    for (double d : degrees) in << d << ' ' << d / 2 << '\n';
+  }
+  const std::string command =
+      "cs2cs " + option + " +proj=latlong +datum=WGS84 +to +proj=latlong +datum=WGS84 " + input;
+  std::vector<std::string> lines;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) lines.emplace_back(buffer);
+    pclose(pipe);
+  }
+  return lines;
+}
+
+TEST(AppendDms, WritesWhatCs2csWrites) {
+  // Ties at the last digit, carries into minutes and degrees, tiny and whole values.
+  std::vector<double> values = {115.58194875, -76.95469266, -65.09382375, -64.22630375,
+                                72.26371875,  73.23138875,  177.1447,     0,
+                                -1e-9,        1.99999999,   59.9999999,   -179.99999999,
+                                10.0001,      0.00000027777, 12.3456789,  -33.000138888};
+  for (int i = 1; i < 60; ++i) values.push_back(i * 1.23456789 - 37.5);
+  const struct {
+    const char* option;
+    DmsStyle style;
+  } styles[] = {{"-w3", {3, false}}, {"-w1", {1, false}}, {"-w5", {5, false}}, {"-w8", {8, false}},
+                {"-W0", {0, true}},  {"-W3", {3, true}},  {"-W8", {8, true}}};
+  for (const auto& s : styles) {
+    const auto expected = cs2cs_dms(values, s.option);
+    ASSERT_EQ(expected.size(), values.size()) << "cs2cs " << s.option;
+    for (size_t i = 0; i < values.size(); ++i) {
+      std::string out;
+      qvnconv::append_dms(out, values[i] * (M_PI / 180), s.style, 'E', 'W');
+      out += '\t';
+      qvnconv::append_dms(out, values[i] / 2 * (M_PI / 180), s.style, 'N', 'S');
+      out += " 0.000\n";
+      EXPECT_EQ(out, expected[i]) << s.option << " " << values[i];
+    }
+  }
+}
+
+TEST(NumberFormat, AcceptsOneFloatingConversionOnly) {
+  for (const char* format : {"%.9f", "%f", "%12.3e", "%-+ #010.4G", "x=%g m", "%lf", "%%%a", "%.f"})
+    EXPECT_TRUE(qvnconv::NumberFormat::from_printf(format).has_value()) << format;
+  for (const char* format : {"", "abc", "%", "%s", "%n", "%d", "%f%f", "%*f", "%.*f", "%10", "%%", "%Lf"})
+    EXPECT_FALSE(qvnconv::NumberFormat::from_printf(format).has_value()) << format;
+}
+
+TEST(NumberFormat, WritesWhatPrintfWrites) {
+  const double values[] = {0, -0.0, 0.005, 0.015, -0.004, 1234567.125, 5803812.735, 1e-7, -2.5e300,
+                           HUGE_VAL, -HUGE_VAL};
+  for (const char* format : {"%.2f", "%.3f", "%.9f", "%.0f", "%12.3e", "%g", "[%+.4f]"}) {
+    const auto number_format = qvnconv::NumberFormat::from_printf(format);
+    ASSERT_TRUE(number_format.has_value());
+    for (double v : values) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, format, v);
+      std::string out;
+      number_format->append(out, v);
+      EXPECT_EQ(out, expected) << format << " " << v;
+    }
+  }
+  std::string out;
+  qvnconv::NumberFormat::fixed(2).append(out, 5761510.325);
+  EXPECT_EQ(out, "5761510.33");
+}
+
+TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {
+  using qvnconv::LineKind;
+  const qvnconv::LineSyntax geo{true, false}, geo_lat_first{true, true}, plain{false, false};
+  const struct {
+    const char* line;
+    qvnconv::LineSyntax syntax;
+    LineKind kind;
+    double x, y, z;
+    bool has_z;
+    const char* rest;
+  } cases[] = {
+      {"10 52", geo, LineKind::kPoint, 10, 52, 0, false, ""},
+      {"  10\t52   ", geo, LineKind::kPoint, 10, 52, 0, false, "   "},
+      {"10d30'E 52d30'N 7 tail  x", geo, LineKind::kPoint, 10.5, 52.5, 7, true, " tail  x"},
+      {"10 52 tail", geo, LineKind::kPoint, 10, 52, 0, false, " tail"},
+      {"52N 10E", geo_lat_first, LineKind::kPoint, 10, 52, 0, false, ""},
+      {"500000 5.8e6 -12.5", plain, LineKind::kPoint, 500000, 5.8e6, -12.5, true, ""},
+      {"+1 -2 +3\r", plain, LineKind::kPoint, 1, -2, 3, true, "\r"},
+      {"10d 52", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
+      {"10", geo, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
+      {"foo bar", geo, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
+      {"10 nan", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
+      {"inf 1", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
+      {"0x10 1", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
+      {"", geo, LineKind::kText, 0, 0, 0, false, ""},
+      {" \t ", geo, LineKind::kText, 0, 0, 0, false, ""},
+      {"# 10 52", geo, LineKind::kText, 0, 0, 0, false, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string_view line = c.line;
+    const auto parsed = qvnconv::parse_line(line, c.syntax);
+    ASSERT_EQ(parsed.kind, c.kind) << c.line;
+    if (c.kind != LineKind::kPoint) continue;
+    EXPECT_NEAR(parsed.x, c.x, 1e-12) << c.line;
+    EXPECT_NEAR(parsed.y, c.y, 1e-12) << c.line;
+    EXPECT_EQ(parsed.z, c.z) << c.line;
+    EXPECT_EQ(parsed.has_z, c.has_z) << c.line;
+    EXPECT_EQ(line.substr(parsed.coordinates_end), c.rest) << c.line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "angle_text.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace qvnconv {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// An unsigned decimal number at t[pos]: digits, an optional fraction, and an
+// exponent only when a digit follows the 'e' (so "5e" is 5 east, "1e2" is 100).
+bool read_unsigned(std::string_view t, size_t& pos, double& value) {
+  size_t end = pos, digits = 0;
+  for (; end < t.size() && is_digit(t[end]); ++end) ++digits;
+  if (end < t.size() && t[end] == '.')
+    for (++end; end < t.size() && is_digit(t[end]); ++end) ++digits;
+  if (digits == 0) return false;
+  if (end < t.size() && (t[end] == 'e' || t[end] == 'E')) {
+    size_t exp = end + 1;
+    if (exp < t.size() && (t[exp] == '+' || t[exp] == '-')) ++exp;
+    if (exp < t.size() && is_digit(t[exp])) {
+      for (end = exp; end < t.size() && is_digit(t[end]); ++end) {
+      }
+    }
+  }
+  auto [ptr, ec] = std::from_chars(t.data() + pos, t.data() + end, value);
+  if (ec != std::errc() || ptr != t.data() + end) return false;
+  pos = end;
+  return true;
+}
+
+// Unit mark at t[pos]: 0 degrees, 1 minutes, 2 seconds, -1 none.
+int read_unit(std::string_view t, size_t& pos) {
+  if (pos >= t.size()) return -1;
+  switch (t[pos]) {
+    case 'd':
+    case 'D': ++pos; return 0;
+    case '\'': ++pos; return 1;
+    case '"': ++pos; return 2;
+  }
+  if (t.substr(pos, 2) == "\xC2\xB0") {  // the degree sign in UTF-8
+    pos += 2;
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::optional<double> read_angle(std::string_view t) {
+  size_t pos = 0;
+  bool negative = false;
+  if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) negative = t[pos++] == '-';
+  static constexpr double kPerUnit[] = {1.0, 60.0, 3600.0};
+  double degrees = 0;
+  int last_unit = -1;
+  for (;;) {
+    double value;
+    if (!read_unsigned(t, pos, value)) {
+      if (last_unit < 0) return std::nullopt;
+      break;
+    }
+    int unit = read_unit(t, pos);
+    const bool implicit = unit < 0;
+    if (implicit) unit = last_unit + 1;
+    if (unit <= last_unit || unit > 2) return std::nullopt;
+    degrees += value / kPerUnit[unit];
+    last_unit = unit;
+    if (implicit) break;
+  }
+  if (pos < t.size()) {
+    switch (t[pos]) {
+      case 'S': case 's': case 'W': case 'w': negative = !negative; [[fallthrough]];
+      case 'N': case 'n': case 'E': case 'e': ++pos; break;
+    }
+  }
+  if (pos != t.size()) return std::nullopt;
+  return negative ? -degrees : degrees;
+}
+
+namespace {
+
+void append_uint(std::string& out, uint64_t v, int min_width) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  for (int n = static_cast<int>(end - buf); n < min_width; ++n) out += '0';
+  out.append(buf, end);
+}
+
+constexpr uint64_t kPowersOfTen[kMaxSecondsDigits + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+}  // namespace
+
+void append_dms(std::string& out, double radians, DmsStyle style, char positive, char negative) {
+  const char hemisphere = radians < 0 ? negative : positive;
+  // Counting in units of the last written seconds digit rounds once, so 59.9996"
+  // carries into the minutes instead of printing as 60". One factor from radians
+  // to those units, rounded half up, gives the same digits as cs2cs.
+  const uint64_t scale = kPowersOfTen[style.digits];
+  const double units_per_radian = 180.0 / M_PI * 3600.0 * static_cast<double>(scale);
+  const uint64_t units = static_cast<uint64_t>(std::floor(std::fabs(radians) * units_per_radian + 0.5));
+  const uint64_t per_minute = 60 * scale;
+  uint64_t second_units = units % per_minute;
+  const uint64_t minutes = units / per_minute % 60;
+  const uint64_t whole_degrees = units / per_minute / 60;
+
+  append_uint(out, whole_degrees, 0);
+  out += 'd';
+  if (style.fixed_width || minutes != 0 || second_units != 0) {
+    append_uint(out, minutes, style.fixed_width ? 2 : 0);
+    out += '\'';
+  }
+  if (style.fixed_width || second_units != 0) {
+    int digits = style.digits;
+    if (!style.fixed_width)
+      while (digits > 0 && second_units % 10 == 0) second_units /= 10, --digits;
+    const uint64_t fraction_scale = kPowersOfTen[digits];
+    append_uint(out, second_units / fraction_scale, style.fixed_width ? 2 : 0);
+    if (digits > 0) {
+      out += '.';
+      append_uint(out, second_units % fraction_scale, digits);
+    }
+    out += '"';
+  }
+  out += hemisphere;
+}
+
+}  // namespace qvnconv

@@ -1,0 +1,65 @@
+#include "line_parser.hpp"
+
+#include <charconv>
+#include <optional>
+
+#include "angle_text.hpp"
+
+namespace qvnconv {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next blank-separated token at or after pos; empty at the end of the line.
+std::string_view next_token(std::string_view line, size_t& pos) {
+  while (pos < line.size() && is_blank(line[pos])) ++pos;
+  const size_t start = pos;
+  while (pos < line.size() && !is_blank(line[pos])) ++pos;
+  return line.substr(start, pos - start);
+}
+
+}  // namespace
+
+bool read_number(std::string_view token, double& value) {
+  if (!token.empty() && token[0] == '+') token.remove_prefix(1);
+  const size_t lead = !token.empty() && token[0] == '-' ? 1 : 0;
+  if (token.size() <= lead) return false;
+  const char first = token[lead];
+  if (!(first >= '0' && first <= '9') && first != '.') return false;  // no inf, nan
+  if (token.size() > lead + 1 && first == '0' && (token[lead + 1] == 'x' || token[lead + 1] == 'X'))
+    return false;
+  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
+                                   std::chars_format::general);
+  return ec == std::errc() && end == token.data() + token.size();
+}
+
+ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
+  ParsedLine parsed;
+  size_t pos = 0;
+  while (pos < line.size() && is_blank(line[pos])) ++pos;
+  if (pos == line.size() || line[0] == '#') return parsed;
+
+  auto read_coordinate = [&](double& value) {
+    const std::string_view token = next_token(line, pos);
+    if (!syntax.geographic) return read_number(token, value);
+    const std::optional<double> angle = read_angle(token);
+    if (angle) value = *angle;
+    return angle.has_value();
+  };
+  parsed.kind = LineKind::kNoCoordinates;
+  if (!read_coordinate(parsed.x) || !read_coordinate(parsed.y)) return parsed;
+  if (syntax.latitude_first) std::swap(parsed.x, parsed.y);
+  parsed.kind = LineKind::kPoint;
+  parsed.coordinates_end = pos;
+
+  size_t after_z = pos;
+  if (read_number(next_token(line, after_z), parsed.z)) {
+    parsed.has_z = true;
+    parsed.coordinates_end = after_z;
+  } else {
+    parsed.z = 0;
+  }
+  return parsed;
+}
+
+}  // namespace qvnconv

@@ -1,0 +1,33 @@
+// One input line: two coordinates and an optional third, the rest passed through.
+#pragma once
+
+#include <string_view>
+
+namespace qvnconv {
+
+enum class LineKind {
+  kText,           // blank, or starts with '#': written out unchanged
+  kPoint,          // coordinates read
+  kNoCoordinates,  // neither: reported, then written out unchanged
+};
+
+struct ParsedLine {
+  LineKind kind = LineKind::kText;
+  double x = 0, y = 0, z = 0;  // as written: degrees for geographic input
+  bool has_z = false;
+  size_t coordinates_end = 0;  // the line up to here holds the coordinates; the rest is text
+};
+
+struct LineSyntax {
+  bool geographic = false;  // degrees, decimal or degrees/minutes/seconds
+  bool latitude_first = false;  // the first two numbers come as y x (-r)
+};
+
+// `line` without its line feed.
+ParsedLine parse_line(std::string_view line, LineSyntax syntax);
+
+// A plain decimal number making up the whole token: optional sign, digits with an
+// optional fraction, optional exponent. No hexadecimal, infinity or NaN.
+bool read_number(std::string_view token, double& value);
+
+}  // namespace qvnconv

@@ -1,0 +1,17 @@
+// Where qvnconv finds qvncart.so.
+#pragma once
+
+#include <string>
+
+namespace qvnconv {
+
+// The --module option, else $QVNCART_SO, else the first qvncart.so that exists next
+// to the program, one folder up (a build tree) or in ../lib (an installed tree),
+// else the module of the build that made the program.
+std::string module_path(const std::string& option, const char* environment,
+                        const std::string& program_dir);
+
+// The folder of the running program.
+std::string program_dir();
+
+}  // namespace qvnconv

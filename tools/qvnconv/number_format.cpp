@@ -1,0 +1,74 @@
+#include "number_format.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+namespace qvnconv {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+size_t skip_digits(std::string_view s, size_t i) {
+  while (i < s.size() && is_digit(s[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::optional<NumberFormat> NumberFormat::from_printf(std::string_view format) {
+  int conversions = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (++i < format.size() && format[i] == '%') continue;
+    while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) ++i;
+    i = skip_digits(format, i);
+    if (i < format.size() && format[i] == '.') i = skip_digits(format, i + 1);
+    if (i < format.size() && format[i] == 'l') ++i;
+    if (i >= format.size() || std::string_view("fFeEgGaA").find(format[i]) == std::string_view::npos)
+      return std::nullopt;
+    ++conversions;
+  }
+  if (conversions != 1 || format.find('\0') != std::string_view::npos) return std::nullopt;
+
+  NumberFormat result;
+  result.printf_format_ = format;
+  // The plain "%.<n>f" is by far the most common: it takes the fast path.
+  if (format.size() >= 4 && format.substr(0, 2) == "%." && format.back() == 'f' &&
+      skip_digits(format, 2) == format.size() - 1 && format.size() <= 5) {
+    result.fixed_digits_ = 0;
+    std::from_chars(format.data() + 2, format.data() + format.size() - 1, result.fixed_digits_);
+  }
+  return result;
+}
+
+NumberFormat NumberFormat::fixed(int digits) {
+  NumberFormat result;
+  result.fixed_digits_ = digits;
+  result.printf_format_ = "%." + std::to_string(digits) + "f";
+  return result;
+}
+
+void NumberFormat::append(std::string& out, double value) const {
+  char buffer[128];
+  if (fixed_digits_ >= 0) {
+    // std::to_chars with a precision writes exactly what printf would, faster.
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                   fixed_digits_);
+    if (ec == std::errc()) {
+      out.append(buffer, end);
+      return;
+    }
+  }
+  const int n = std::snprintf(buffer, sizeof buffer, printf_format_.c_str(), value);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof buffer) {
+    out.append(buffer, static_cast<size_t>(n));
+    return;
+  }
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n) + 1);
+  std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, printf_format_.c_str(), value);
+  out.resize(at + static_cast<size_t>(n));
+}
+
+}  // namespace qvnconv

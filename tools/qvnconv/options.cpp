@@ -1,0 +1,115 @@
+#include "options.hpp"
+
+#include <charconv>
+
+namespace qvnconv {
+
+const char kUsage[] =
+    "usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
+    "Converts the points of the files (or standard input) from the source coordinate system to\n"
+    "the destination, both given as +key=value definitions, through the qvncart module.\n"
+    "Input lines: x y [z] [text]; geographic input in degrees (10.5, 10d30'15\"E, 52d22.5'N).\n"
+    "  -f FORMAT  printf format for every output number (e.g. %.9f); degrees as decimals\n"
+    "  -w N       N digits (0-8) for the seconds of geographic output, trailing zeros dropped\n"
+    "  -W N       N digits for the seconds, fixed width with leading and trailing zeros\n"
+    "  -I         convert from the destination to the source\n"
+    "  -r         input has latitude (y) first\n"
+    "  -s         output has latitude (y) first\n"
+    "  -E         echo the input coordinates before the result\n"
+    "  -h         this text\n"
+    "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
+    "Exit status: 0 done, 1 some input lines held no coordinates or points failed, 2 usage\n"
+    "error or a refused definition.\n";
+
+namespace {
+
+enum class Place { kSource, kDestination, kFiles };
+
+bool read_seconds_digits(const std::string& text, int& digits) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), digits);
+  return ec == std::errc() && end == text.data() + text.size() && digits >= 0 &&
+         digits <= kMaxSecondsDigits;
+}
+
+}  // namespace
+
+std::optional<Options> parse_arguments(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  Place place = Place::kSource;
+  bool options_ended = false;
+  auto add_word = [](std::string& definition, const std::string& word) {
+    if (!definition.empty()) definition += ' ';
+    definition += word;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (!options_ended && (arg == "--module" || arg.rfind("--module=", 0) == 0)) {
+      if (arg == "--module") {
+        if (++i == args.size()) return error = "--module needs a path", std::nullopt;
+        options.module_path = args[i];
+      } else {
+        options.module_path = arg.substr(9);
+      }
+      continue;
+    }
+    if (!options_ended && arg == "--help") {
+      options.help = true;
+      continue;
+    }
+    if (!options_ended && arg.size() > 1 && arg[0] == '-') {
+      for (size_t k = 1; k < arg.size(); ++k) {
+        const char flag = arg[k];
+        switch (flag) {
+          case 'I': options.inverse = true; continue;
+          case 'r': options.latitude_first_in = true; continue;
+          case 's': options.latitude_first_out = true; continue;
+          case 'E': options.echo = true; continue;
+          case 'h': options.help = true; continue;
+          case 'f': case 'w': case 'W': break;
+          default: return error = std::string("unknown option -") + flag, std::nullopt;
+        }
+        // The value is the rest of this word (-w5) or the next word (-w 5).
+        std::string value = arg.substr(k + 1);
+        if (value.empty()) {
+          if (++i == args.size()) return error = std::string("-") + flag + " needs a value", std::nullopt;
+          value = args[i];
+        }
+        if (flag == 'f') {
+          options.number_format = NumberFormat::from_printf(value);
+          if (!options.number_format)
+            return error = "-f needs a printf format with one floating-point conversion, such as %.9f",
+                   std::nullopt;
+        } else {
+          options.dms.fixed_width = flag == 'W';
+          if (!read_seconds_digits(value, options.dms.digits))
+            return error = std::string("-") + flag + " needs a number of digits from 0 to 8", std::nullopt;
+        }
+        break;
+      }
+      continue;
+    }
+    const bool definition_word = !arg.empty() && arg[0] == '+';
+    if (place == Place::kSource && definition_word) {
+      if (arg == "+to") place = Place::kDestination;
+      else add_word(options.source, arg);
+    } else if (place == Place::kDestination && definition_word) {
+      add_word(options.destination, arg);
+    } else if (place == Place::kDestination || place == Place::kFiles) {
+      place = Place::kFiles;
+      options.files.push_back(arg);
+    } else {
+      return error = "expected a +key=value definition, found '" + arg + "'", std::nullopt;
+    }
+  }
+  if (options.help) return options;
+  if (options.source.empty() || options.destination.empty())
+    return error = "expected <source definition> +to <destination definition>", std::nullopt;
+  return options;
+}
+
+}  // namespace qvnconv

@@ -1,0 +1,33 @@
+// The command line of qvnconv, in the manner of cs2cs:
+//   qvnconv [options] <source definition> +to <destination definition> [file ...]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "angle_text.hpp"
+#include "number_format.hpp"
+
+namespace qvnconv {
+
+struct Options {
+  std::string source;        // the +key=value words before +to, joined by blanks
+  std::string destination;   // the words after +to
+  std::vector<std::string> files;  // empty: standard input; "-" is standard input too
+  std::optional<NumberFormat> number_format;  // -f: every number, degrees as decimals
+  DmsStyle dms;              // -w N / -W N
+  bool inverse = false;      // -I: destination to source
+  bool latitude_first_in = false;   // -r
+  bool latitude_first_out = false;  // -s
+  bool echo = false;         // -E
+  bool help = false;         // -h
+  std::string module_path;   // --module PATH; empty: found next to the program
+};
+
+// Empty optional and a one-line reason when the arguments do not make a command.
+std::optional<Options> parse_arguments(const std::vector<std::string>& args, std::string& error);
+
+extern const char kUsage[];
+
+}  // namespace qvnconv
