@@ -3,6 +3,7 @@
 #include "definitions/numbers.hpp"
 
 #include <gtest/gtest.h>
+#include <proj.h>
 
 #include <bit>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/named_tables.hpp"
 #include "host/host_abi.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"
@@ -281,6 +283,25 @@ TEST_F(Readers, AngleFollowsTheHostCharacterClasses) {
   EXPECT_EQ(qvn::read_angle(text, &end, &error), 30 * kDegree);
   EXPECT_EQ(end - text, 2);
   EXPECT_EQ(error, 0);
+}
+
+// PROJ reads well-formed angles the same way: the same end, and the same value up to
+// the last digits of the unit factors.
+TEST_F(Readers, AnglesAgreeWithProj) {
+  std::vector<const char*> texts = {"30", "30d30", "30d30'30\"", "90", "2d20", "1.5r",
+                                    "30W", "-30W", "-30N", "+30s", "12,5", "45d x",
+                                    "-0.5d", "180dE", "0d0'0.001\"S"};
+  for (const qvn::PrimeMeridianRow* row = qvn::kPrimeMeridians; row->name != nullptr; ++row)
+    texts.push_back(row->angle);
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    int32_t error = 0;
+    const char* end = nullptr;
+    char* proj_end = nullptr;
+    EXPECT_DOUBLE_EQ(qvn::read_angle(text, &end, &error), proj_dmstor(text, &proj_end));
+    EXPECT_EQ(end, proj_end);
+    EXPECT_EQ(error, 0);
+  }
 }
 
 // ---- integer reader ----------------------------------------------------------------
