@@ -111,7 +111,7 @@ class Module {
   void* handle_ = nullptr;
   const void* image_ = nullptr;
   qvn::MethodTable methods_{};
-  const void* (*mcn_main_)(qvn::HostContext*, uint32_t) = nullptr;
+  const void* (*mcn_main_)(const qvn::HostContext*, uint32_t) = nullptr;
   int32_t (*tkvercn1_)(void*) = nullptr;
 };
 

@@ -111,12 +111,20 @@ TEST_F(Records, FillerWritesTheSameThreeEntriesEveryTime) {
   }
 }
 
+// A host may call the release service with arguments; with cdecl the callee simply
+// ignores them (clang's function-type check would object to the cast call).
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+void release_with_arguments(qvn::ReleaseService release, int* probe) {
+  reinterpret_cast<void (*)(void*, int, double)>(release)(probe, 3, 1.5);
+}
+
 TEST_F(Records, ReleaseServiceChangesNothing) {
   host.clear_calls();
   const size_t blocks = host.live_blocks();
-  using WithArguments = void (*)(void*, int, double);
   int probe = 7;
-  reinterpret_cast<WithArguments>(module->methods().release)(&probe, 3, 1.5);
+  release_with_arguments(module->methods().release, &probe);
   module->release();
   EXPECT_EQ(probe, 7);
   EXPECT_TRUE(host.calls().empty());
