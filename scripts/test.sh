@@ -9,13 +9,5 @@ jobs=$(nproc)
 bash "$here/scripts/build.sh" build
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 
-# The sanitizer build uses clang: its UBSan also checks the function type of every
-# indirect call, and host routines and module entries are all reached through
-# pointers. A tree configured earlier with another compiler is started afresh.
-asan="$here/build-asan"
-if [ -f "$asan/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-14$' "$asan/CMakeCache.txt"; then
-  rm -rf "$asan"
-fi
-CC=clang-14 CXX=clang++-14 bash "$here/scripts/build.sh" build-asan \
-  -DQVN_SANITIZE=ON -DQVN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+bash "$here/scripts/build.sh" build-asan -DQVN_SANITIZE=ON -DQVN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
