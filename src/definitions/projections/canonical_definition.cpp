@@ -14,16 +14,16 @@ struct CommonKey {
   const char* alternate;  // a second spelling that sets the same field, or null
   const char* proj_key;
   size_t field;           // offset of the double in the object
-  const char* suffix;
+  bool angle;
 };
 
 constexpr CommonKey kCommonKeys[] = {
-    {"tlon_0", nullptr, " +lon_0=", offsetof(CoordSystem, lon_0), "r"},
-    {"tlat_0", nullptr, " +lat_0=", offsetof(CoordSystem, lat_0), "r"},
-    {"tx_0", nullptr, " +x_0=", offsetof(CoordSystem, x_0), ""},
-    {"ty_0", nullptr, " +y_0=", offsetof(CoordSystem, y_0), ""},
-    {"tk_0", "tk", " +k_0=", offsetof(CoordSystem, k_0), ""},
-    {"tunits", "tto_meter", " +to_meter=", offsetof(CoordSystem, to_meter), ""},
+    {"tlon_0", nullptr, " +lon_0=", offsetof(CoordSystem, lon_0), true},
+    {"tlat_0", nullptr, " +lat_0=", offsetof(CoordSystem, lat_0), true},
+    {"tx_0", nullptr, " +x_0=", offsetof(CoordSystem, x_0), false},
+    {"ty_0", nullptr, " +y_0=", offsetof(CoordSystem, y_0), false},
+    {"tk_0", "tk", " +k_0=", offsetof(CoordSystem, k_0), false},
+    {"tunits", "tto_meter", " +to_meter=", offsetof(CoordSystem, to_meter), false},
 };
 
 double field_of(const CoordSystem* cs, size_t offset) {
@@ -43,8 +43,8 @@ void append_common_part(const CoordSystem* cs, DefinitionText* text) {
                        (key.alternate != nullptr && param_present(cs->params, key.alternate, &unused));
     if (!given) continue;
     text->append(key.proj_key);
-    text->append_number(field_of(cs, key.field));
-    text->append(key.suffix);
+    if (key.angle) text->append_angle(field_of(cs, key.field));
+    else text->append_number(field_of(cs, key.field));
   }
   if (cs->over) text->append(" +over");
   if (cs->geoc) text->append(" +geoc");

@@ -1,6 +1,7 @@
 #include "definitions/projections/definition_text.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace qvn {
@@ -24,6 +25,16 @@ void DefinitionText::append_number(double value) {
   const auto result =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
   append_span(digits, static_cast<int32_t>(result.ptr - digits));
+}
+
+void DefinitionText::append_angle(double radians) {
+  constexpr double kQuarterTurn = M_PI_2;
+  constexpr double kReadingSlack = 1e-12;
+  const double magnitude = std::fabs(radians);
+  if (magnitude > kQuarterTurn && magnitude - kQuarterTurn < kReadingSlack)
+    radians = std::copysign(kQuarterTurn, radians);
+  append_number(radians);
+  append("r");
 }
 
 void DefinitionText::append_integer(int32_t value) {

@@ -11,6 +11,10 @@ class DefinitionText {
  public:
   void append(const char* text);
   void append_number(double value);
+  // Radians with PROJ's "r" mark. The readers' degree factor has 16 digits, so 90
+  // degrees reads a hair above a quarter turn, where PROJ refuses a latitude: such a
+  // value goes as the quarter turn itself.
+  void append_angle(double radians);
   void append_integer(int32_t value);
 
   // False once anything did not fit; the text is then not to be used.

@@ -62,7 +62,7 @@ bool append_own_keys(const OwnKeys& keys, DefinitionText* text) {
     text->append(name);
     switch (letter) {
       case 'd': text->append("="); text->append_number(k.value.d); break;
-      case 'r': text->append("="); text->append_number(k.value.d); text->append("r"); break;
+      case 'r': text->append("="); text->append_angle(k.value.d); break;
       case 'i': text->append("="); text->append_integer(k.value.i); break;
       case 's': text->append("="); text->append(k.value.s); break;
       default: break;  // a true boolean is the bare key
