@@ -19,6 +19,25 @@ TEST(HostSmoke, LoadsModuleAndFillsMethodTable) {
   EXPECT_EQ(host.live_blocks(), 0u);
 }
 
+// After a second mcn_main the services take memory from and report to the new host.
+TEST(HostSmoke, SecondMcnMainSendsTheServicesToTheNewHost) {
+  qvnhost::Host first, second;
+  auto module = qvnhost::Module::load(first);
+  ASSERT_NE(module, nullptr);
+  module->mcn_main(second.context());
+  const uint64_t first_allocations = first.allocation_count();
+  int32_t error = 0;
+  EXPECT_EQ(module->create("+proj=foo", &error), nullptr);
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(first.allocation_count(), first_allocations);
+  EXPECT_TRUE(first.calls_to(qvn::kErrorReport).empty());
+  EXPECT_EQ(first.usage_flags()[30], 0);
+  EXPECT_GT(second.allocation_count(), 0u);
+  EXPECT_EQ(second.live_blocks(), 0u);
+  EXPECT_EQ(second.calls_to(qvn::kErrorReport).size(), 1u);
+  EXPECT_EQ(second.usage_flags()[30], 1);
+}
+
 TEST(HostSmoke, MissingModuleIsRefusedWithAReason) {
   qvnhost::Host host;
   std::string why;
