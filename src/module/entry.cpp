@@ -1,4 +1,4 @@
-// The module's exported functions and its system entry point.
+// The module's exported functions.
 #include <cstring>
 
 #include "module/entry.hpp"
@@ -22,8 +22,5 @@ __attribute__((visibility("default"))) int32_t tkvercn1(void* area) {
   std::memcpy(area, &qvn::kVersionRecord, sizeof qvn::kVersionRecord);
   return 0;
 }
-
-// Recorded as the shared object's entry point; nothing is set up at load or unload.
-int32_t qvn_system_entry(void* /*instance*/, uint32_t /*reason*/, void* /*reserved*/) { return 1; }
 
 }  // extern "C"
