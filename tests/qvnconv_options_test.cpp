@@ -69,9 +69,11 @@ TEST(ParseArguments, RefusesIncompleteCommands) {
 
 TEST(ParseArguments, HelpNeedsNoDefinitions) {
   std::string error;
-  const auto o = qvnconv::parse_arguments({"-h"}, error);
-  ASSERT_TRUE(o);
-  EXPECT_TRUE(o->help);
+  for (const Args& args : {Args{"-h"}, Args{"--help"}, Args{"-h", "file"}, Args{"+a", "-Eh"}}) {
+    const auto o = qvnconv::parse_arguments(args, error);
+    ASSERT_TRUE(o) << testing::PrintToString(args);
+    EXPECT_TRUE(o->help);
+  }
 }
 
 }  // namespace

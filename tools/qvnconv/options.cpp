@@ -59,7 +59,7 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
     }
     if (!options_ended && arg == "--help") {
       options.help = true;
-      continue;
+      return options;
     }
     if (!options_ended && arg.size() > 1 && arg[0] == '-') {
       for (size_t k = 1; k < arg.size(); ++k) {
@@ -69,7 +69,7 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
           case 'r': options.latitude_first_in = true; continue;
           case 's': options.latitude_first_out = true; continue;
           case 'E': options.echo = true; continue;
-          case 'h': options.help = true; continue;
+          case 'h': options.help = true; return options;  // whatever else is there
           case 'f': case 'w': case 'W': break;
           default: return error = std::string("unknown option -") + flag, std::nullopt;
         }
@@ -106,7 +106,6 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       return error = "expected a +key=value definition, found '" + arg + "'", std::nullopt;
     }
   }
-  if (options.help) return options;
   if (options.source.empty() || options.destination.empty())
     return error = "expected <source definition> +to <destination definition>", std::nullopt;
   return options;
