@@ -26,13 +26,14 @@ void log_nothing(void*, int, const char*) {}
 pj_ctx* make_quiet_context() {
   PJ_CONTEXT* context = proj_context_create();
   if (context == nullptr) return nullptr;
-  proj_log_func(context, nullptr, log_nothing);
-  proj_log_level(context, PJ_LOG_NONE);
-  proj_context_set_enable_network(context, 0);
+  // The file API first: the next calls already read PROJ's settings file.
   if (!proj_context_set_fileapi(context, &kNoFiles, nullptr)) {
     proj_context_destroy(context);
     return nullptr;
   }
+  proj_log_func(context, nullptr, log_nothing);
+  proj_log_level(context, PJ_LOG_NONE);
+  proj_context_set_enable_network(context, 0);
   return context;
 }
 
