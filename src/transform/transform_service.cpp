@@ -1,12 +1,28 @@
 #include "transform/transform_service.hpp"
 
 #include "host/error_codes.hpp"
+#include "transform/stages.hpp"
 
 namespace qvn {
+namespace {
 
-// Not built yet: every call fails.
-int32_t transform_service(CoordSystem*, CoordSystem*, int32_t, int32_t, double*, double*, double*) {
-  return kGeocentricSetup;
+void add_to_longitudes(double offset, const Points& points) {
+  for_each_point_xy(points, [offset](double& x, double&) { x += offset; });
+}
+
+}  // namespace
+
+// The stages run in a fixed order, each over every point, with the prime-meridian
+// offsets between them; the first code that ends a stage ends the call.
+int32_t transform_service(CoordSystem* src, CoordSystem* dst, int32_t count, int32_t offset,
+                          double* x, double* y, double* z) {
+  const Points points{count, offset == 0 ? 1 : offset, x, y, z};
+  dst->error = kOk;
+  if (const int32_t code = source_stage(src, points)) return code;
+  if (src->prime_meridian != 0.0) add_to_longitudes(src->prime_meridian, points);
+  if (const int32_t code = datum_stage(src, dst, points)) return code;
+  if (dst->prime_meridian != 0.0) add_to_longitudes(-dst->prime_meridian, points);
+  return destination_stage(dst, points);
 }
 
 }  // namespace qvn

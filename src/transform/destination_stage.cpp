@@ -1,0 +1,51 @@
+#include "host/error_codes.hpp"
+#include "transform/geocentric.hpp"
+#include "transform/point_policy.hpp"
+#include "transform/stages.hpp"
+
+namespace qvn {
+namespace {
+
+constexpr double kHalfTurn = 3.141592653589793;
+constexpr double kWholeTurn = 6.283185307179586;
+// Beyond this distance from the centre the longitude is first brought near it in
+// one step, so that the turn-by-turn wrap below cannot run for ever.
+constexpr double kFarLongitude = 64 * kWholeTurn;
+
+int32_t geocentric_destination(CoordSystem* dst, const Points& points) {
+  if (points.z == nullptr) return dst->error = kGeocentricSetup;
+  PJconsts* cart = geocentric_setup(dst, Figure::kDefined);
+  if (cart == nullptr) return dst->error = kGeocentricSetup;
+  // A point beyond a pole is marked without a code.
+  for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
+    if (!geodetic_to_geocentric(cart, &x, &y, &z)) x = y = kMissingValue;
+  });
+  if (const double k = dst->from_meter; k != 1.0)
+    for_each_point_xyz(points, [k](double& x, double& y, double& z) {
+      x *= k;
+      y *= k;
+      z *= k;
+    });
+  return kOk;
+}
+
+// Into c - pi .. c + pi, both ends included; a longitude in range stays as it is.
+void wrap_longitudes(double c, const Points& points) {
+  for_each_point_xy(points, [c](double& x, double&) {
+    if (!std::isfinite(x)) return;
+    if (std::fabs(x - c) > kFarLongitude) x = c + std::remainder(x - c, kWholeTurn);
+    while (x < c - kHalfTurn) x += kWholeTurn;
+    while (x > c + kHalfTurn) x -= kWholeTurn;
+  });
+}
+
+}  // namespace
+
+int32_t destination_stage(CoordSystem* dst, const Points& points) {
+  if (dst->is_geocentric) return geocentric_destination(dst, points);
+  if (!dst->is_geographic) return project_points(dst->forward, dst, points);
+  if (dst->lon_wrap_center != 0.0) wrap_longitudes(dst->lon_wrap_center, points);
+  return kOk;
+}
+
+}  // namespace qvn

@@ -1,0 +1,54 @@
+#include "transform/geocentric.hpp"
+
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace qvn {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// PROJ refuses longitudes beyond this many radians; the conversion itself is
+// periodic in the longitude, so such points are brought back by whole turns.
+constexpr double kLongitudeLimit = 10.0;
+
+}  // namespace
+
+PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
+  PJconsts*& slot = cs->projection.geocentric[static_cast<int32_t>(figure)];
+  if (slot != nullptr) return slot;
+  const Ellipsoid ellipsoid = figure_of(cs, figure);
+  const double b = ellipsoid.es == 0.0 ? ellipsoid.a : ellipsoid.a * std::sqrt(1.0 - ellipsoid.es);
+  if (!(ellipsoid.a > 0.0) || !(b > 0.0) || b > ellipsoid.a) return nullptr;
+  char definition[80];
+  std::snprintf(definition, sizeof definition, "+proj=cart +a=%.17g +es=%.17g", ellipsoid.a, ellipsoid.es);
+  slot = proj_create(cs->projection.context, definition);
+  return slot;
+}
+
+bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
+  PJ_COORD c;
+  c.lpzt = {*x, *y, *z, 0.0};
+  if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, kTwoPi);
+  c = proj_trans(cart, PJ_FWD, c);
+  if (c.xyz.x == HUGE_VAL) {
+    proj_errno_reset(cart);
+    return false;
+  }
+  *x = c.xyz.x;
+  *y = c.xyz.y;
+  *z = c.xyz.z;
+  return true;
+}
+
+void geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z) {
+  PJ_COORD c;
+  c.xyzt = {*x, *y, *z, 0.0};
+  c = proj_trans(cart, PJ_INV, c);
+  *x = c.lpz.lam;
+  *y = c.lpz.phi;
+  *z = c.lpz.z;
+}
+
+}  // namespace qvn

@@ -1,0 +1,38 @@
+// Geodetic <-> geocentric conversions through PROJ's `cart` operation, made in the
+// object's own PROJ context on first use and kept with the object.
+#pragma once
+
+#include <cstdint>
+
+#include "definitions/coord_system.hpp"
+
+namespace qvn {
+
+// Which figure a conversion works on: the object's defined one, or WGS84 (the far
+// side of a grid shift). Also the slot in cs->projection.geocentric.
+enum class Figure : int32_t { kDefined = 0, kWgs84 = 1 };
+
+inline constexpr double kWgs84A = 6378137.0;
+inline constexpr double kWgs84Es = 0.0066943799901413165;
+
+struct Ellipsoid {
+  double a;
+  double es;
+};
+
+inline Ellipsoid figure_of(const CoordSystem* cs, Figure figure) {
+  return figure == Figure::kWgs84 ? Ellipsoid{kWgs84A, kWgs84Es} : Ellipsoid{cs->a_defined, cs->es_defined};
+}
+
+// The conversion for the figure, or null when the set-up is refused: an axis not
+// greater than 0, or the semi-minor axis a*sqrt(1 - es) longer than a.
+PJconsts* geocentric_setup(CoordSystem* cs, Figure figure);
+
+// Longitude x, latitude y (radians), height z to X, Y, Z in place; false (point
+// unchanged) for a latitude beyond a pole.
+bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z);
+
+// X, Y, Z to longitude, latitude, height in place; cannot fail.
+void geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z);
+
+}  // namespace qvn

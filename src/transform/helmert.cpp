@@ -1,0 +1,45 @@
+#include "transform/helmert.hpp"
+
+namespace qvn {
+
+// Seven parameters in the position-vector convention with small rotation angles;
+// the way back is the exact algebraic inverse of the same linearised matrix.
+void shift_to_wgs84(const CoordSystem* cs, const Points& points) {
+  const double* p = cs->datum_params;
+  const double dx = p[0], dy = p[1], dz = p[2], rx = p[3], ry = p[4], rz = p[5], m = p[6];
+  if (cs->datum_type == kDatum3Param) {
+    for_each_point_xyz(points, [&](double& x, double& y, double& z) {
+      x += dx;
+      y += dy;
+      z += dz;
+    });
+    return;
+  }
+  for_each_point_xyz(points, [&](double& x, double& y, double& z) {
+    const double X = x, Y = y, Z = z;
+    x = m * (X - rz * Y + ry * Z) + dx;
+    y = m * (rz * X + Y - rx * Z) + dy;
+    z = m * (-ry * X + rx * Y + Z) + dz;
+  });
+}
+
+void shift_from_wgs84(const CoordSystem* cs, const Points& points) {
+  const double* p = cs->datum_params;
+  const double dx = p[0], dy = p[1], dz = p[2], rx = p[3], ry = p[4], rz = p[5], m = p[6];
+  if (cs->datum_type == kDatum3Param) {
+    for_each_point_xyz(points, [&](double& x, double& y, double& z) {
+      x -= dx;
+      y -= dy;
+      z -= dz;
+    });
+    return;
+  }
+  for_each_point_xyz(points, [&](double& x, double& y, double& z) {
+    const double u = (x - dx) / m, v = (y - dy) / m, w = (z - dz) / m;
+    x = u + rz * v - ry * w;
+    y = -rz * u + v + rx * w;
+    z = ry * u - rx * v + w;
+  });
+}
+
+}  // namespace qvn
