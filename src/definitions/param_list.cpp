@@ -101,17 +101,21 @@ ParamEntry* make_entry(const char* text) {
   return entry;
 }
 
+// All eight bytes zero: 0, 0.0 and no text alike. (A plain LookupValue{} zeroes only
+// the first member's four bytes.)
+constexpr LookupValue kAbsent{.d = 0.0};
+
 LookupValue param_lookup(ParamEntry* list, const char* key, int32_t* error) {
   const KeyType* type = key_type(key[0]);
   if (type == nullptr) {
     // A fault of the calling code, not of the definition: the result is meaningless.
     bridge::internal_error(kUnknownKeyType, 0);
-    return LookupValue{};
+    return kAbsent;
   }
   const char* name = key + 1;
   const size_t n = std::strlen(name);
   ParamEntry* entry = find_entry(list, name, n);
-  if (entry == nullptr) return LookupValue{};
+  if (entry == nullptr) return kAbsent;
   if (type->marks_used) entry->used |= 1;
   const char* value = entry->text + n;
   if (*value == '=') ++value;
