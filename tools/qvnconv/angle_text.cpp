@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "decimal.hpp"
+
 namespace qvnconv {
 namespace {
 
@@ -25,8 +27,7 @@ bool read_unsigned(std::string_view t, size_t& pos, double& value) {
       }
     }
   }
-  auto [ptr, ec] = std::from_chars(t.data() + pos, t.data() + end, value);
-  if (ec != std::errc() || ptr != t.data() + end) return false;
+  if (!read_decimal(t.substr(pos, end - pos), value)) return false;
   pos = end;
   return true;
 }

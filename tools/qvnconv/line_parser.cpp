@@ -1,9 +1,9 @@
 #include "line_parser.hpp"
 
-#include <charconv>
 #include <optional>
 
 #include "angle_text.hpp"
+#include "decimal.hpp"
 
 namespace qvnconv {
 namespace {
@@ -28,9 +28,7 @@ bool read_number(std::string_view token, double& value) {
   if (!(first >= '0' && first <= '9') && first != '.') return false;  // no inf, nan
   if (token.size() > lead + 1 && first == '0' && (token[lead + 1] == 'x' || token[lead + 1] == 'X'))
     return false;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
-                                   std::chars_format::general);
-  return ec == std::errc() && end == token.data() + token.size();
+  return read_decimal(token, value);
 }
 
 ParsedLine parse_line(std::string_view line, LineSyntax syntax) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "decimal.hpp"
+
 namespace qvnconv {
 namespace {
 
@@ -49,16 +51,11 @@ NumberFormat NumberFormat::fixed(int digits) {
 }
 
 void NumberFormat::append(std::string& out, double value) const {
-  char buffer[128];
   if (fixed_digits_ >= 0) {
-    // std::to_chars with a precision writes exactly what printf would, faster.
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                   fixed_digits_);
-    if (ec == std::errc()) {
-      out.append(buffer, end);
-      return;
-    }
+    append_fixed(out, value, fixed_digits_);
+    return;
   }
+  char buffer[128];
   const int n = std::snprintf(buffer, sizeof buffer, printf_format_.c_str(), value);
   if (n < 0) return;
   if (static_cast<size_t>(n) < sizeof buffer) {
