@@ -1,0 +1,161 @@
+// qvnconv end to end: the program, running the real module in our host, against
+// PROJ's own cs2cs on the same definitions, options and input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs `program arguments input-file` through the shell; arguments come from the
+// table below and are quoted there where the shell would otherwise change them.
+Outcome run(const std::string& program, const std::string& arguments, const std::string& input,
+            const std::string& tag) {
+  const std::string base = testing::TempDir() + "qvnconv_e2e_" + tag;
+  std::ofstream(base + ".in") << input;
+  const std::string command = program + " " + arguments + " " + base + ".in >" + base + ".out 2>" +
+                              base + ".err";
+  const int status = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.out = read_file(base + ".out");
+  outcome.err = read_file(base + ".err");
+  return outcome;
+}
+
+const std::string kWgs84 = "+proj=latlong +datum=WGS84";
+const std::string kUtm32 = "+proj=utm +zone=32 +datum=WGS84";
+// PROJ 9's cs2cs resolves a datum name to the EPSG operations of the datum's area
+// (grids, other parameter sets), so its side spells out the seven parameters that
+// the module's datum table holds for the name.
+const std::string kPotsdam = "+ellps=bessel +towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7";
+const std::string kOsgb36 =
+    "+ellps=airy +towgs84=446.448,-125.157,542.060,0.1502,0.2470,0.8421,-20.4894";
+const std::string kGaussKrueger3 = "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0";
+const std::string kNationalGrid = "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000";
+const std::string kLambert93 =
+    "+proj=lcc +lat_1=49 +lat_2=44 +lat_0=46.5 +lon_0=3 +x_0=700000 +y_0=6600000 +ellps=GRS80 +towgs84=0,0,0";
+const std::string kLambertIIParis =
+    "+proj=lcc +lat_1=46.8 +lat_0=46.8 +lon_0=0 +k_0=0.99987742 +x_0=600000 +y_0=2200000 "
+    "+a=6378249.2 +b=6356515 +towgs84=-168,-60,320 +pm=paris";
+
+struct Row {
+  const char* name;
+  std::string options, source, destination;
+  std::string input;
+  std::string cs2cs_source = "", cs2cs_destination = "";  // when cs2cs needs other words
+};
+
+const Row kRows[] = {
+    {"GeographicToUtmWithDmsInputAndEcho", "-E", kWgs84, kUtm32,
+     "10 52\n9d30'15\"E 52d22.5'N 12.5 station A\n# a comment\n3.5 -33.25 tail\n-3.7\t40.4\n"},
+    {"UtmToGeographicInDms", "", kUtm32, kWgs84,
+     "500000 5800000\n568649.70\t5761510.32 15 x\n400000 -1000000\n"},
+    {"UtmToGeographicDecimal", "-f %.10f", kUtm32, kWgs84, "500000 5800000\n612345.6 4987654.3 7\n"},
+    {"SecondsDigitsFixedAndFree", "-W4", kUtm32, kWgs84, "500000 5800000\n612345.6 4987654.3\n"},
+    {"SecondsDigitsOne", "-w1", kUtm32, kWgs84, "500000 5800000\n612345.6 4987654.3\n"},
+    {"InverseFlag", "-I", kWgs84, kUtm32, "500000 5800000\n612345.6 4987654.3 3 x\n"},
+    {"LatitudeFirstInAndOut", "-r -s", kWgs84, "+proj=latlong +datum=potsdam",
+     "52.5 13.4\n48d8'N 11d34'E 100 Munich\n", "", "+proj=latlong " + kPotsdam},
+    {"ThreeParameterDatum", "", kWgs84, "+proj=utm +zone=31 +ellps=intl +towgs84=-87,-98,-121",
+     "2 46\n-1 43.5 x\n"},
+    {"SevenParameterDatumProjectedToProjected", "", kGaussKrueger3 + " +datum=potsdam", kUtm32,
+     "3500000 5800000\n3600000 5900000 5 x\n", kGaussKrueger3 + " " + kPotsdam},
+    {"SevenParameterDatumNationalGrid", "-r", kWgs84, kNationalGrid + " +datum=OSGB36",
+     "55.95 -3.19 Edinburgh\n51.48 -0.01 Greenwich\n", "", kNationalGrid + " " + kOsgb36},
+    {"UnitsByName", "", kWgs84, kUtm32 + " +units=us-ft", "10 52\n-70 -33 5\n"},
+    {"UnitsByFactor", "-I", kWgs84, kUtm32 + " +to_meter=0.3048", "1640000 19000000\n"},
+    {"PrimeMeridianParis", "-f %.8f", kLambertIIParis, kWgs84, "600000 2200000\n650000 2400000 10 x\n"},
+    {"PrimeMeridianAsAngle", "-E", kWgs84, "+proj=latlong +pm=2d20'14.025 +datum=WGS84", "2 46\n-1 43.5\n"},
+    {"GeocentricFromGeographic", "-f %.3f", kWgs84, "+proj=geocent +datum=WGS84",
+     "10 52 100\n-70 -33 2500\n"},
+    {"GeocentricToGeographic", "-f %.8f", "+proj=geocent +datum=WGS84", kWgs84,
+     "3874573.03 683276.40 5002386.51\n"},
+    {"MercatorWithTrueScaleLatitude", "", kWgs84, "+proj=merc +lat_ts=30 +datum=WGS84", "10 52\n-70 -33\n"},
+    {"Robinson", "", kWgs84, "+proj=robin +datum=WGS84 +lon_0=10", "12 52\n-70 -33\n"},
+    {"LambertConformalTwoParallels", "", kWgs84, kLambert93, "2 46\n-1 43.5\n"},
+    {"LambertConformalInverse", "-I", kWgs84, kLambert93, "600000 2200000\n650000 6400000 10 x\n"},
+    {"FailingPointAmongOthers", "", kWgs84, kUtm32, "10 52\n10 95 tail\n12 50\n"},
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+class AgainstCs2cs : public testing::TestWithParam<Row> {};
+
+TEST_P(AgainstCs2cs, SameOutput) {
+  const Row& row = GetParam();
+  auto quoted = [](const std::string& words) {
+    std::string text;
+    for (char c : words) text += c == '\'' ? std::string("\\'") : std::string(1, c);
+    return text;
+  };
+  const std::string ours = quoted(row.options + " " + row.source + " +to " + row.destination);
+  const std::string theirs =
+      quoted(row.options + " " + (row.cs2cs_source.empty() ? row.source : row.cs2cs_source) + " +to " +
+             (row.cs2cs_destination.empty() ? row.destination : row.cs2cs_destination));
+  const Outcome expected = run("cs2cs", theirs, row.input, std::string(row.name) + "_cs2cs");
+  const Outcome actual = run(QVNCONV_EXE, ours, row.input, row.name);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  EXPECT_EQ(actual.status, 0) << actual.err;
+  EXPECT_EQ(actual.out, expected.out) << "qvnconv " << ours;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, AgainstCs2cs, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+TEST(Qvnconv, RefusedDefinitionNamesTheSideTheMessageAndTheCode) {
+  const Outcome theirs = run("cs2cs", kWgs84 + " +to +proj=utm +zone=61 +datum=WGS84", "10 52\n", "refused_cs2cs");
+  EXPECT_NE(theirs.status, 0);
+  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to +proj=utm +zone=61 +datum=WGS84", "10 52\n", "refused");
+  EXPECT_EQ(ours.status, 2);
+  EXPECT_EQ(ours.out, "");
+  EXPECT_EQ(ours.err,
+            "qvnconv: destination definition \"+proj=utm +zone=61 +datum=WGS84\" refused: "
+            "zone is out of range (code 35)\n");
+  const Outcome source = run(QVNCONV_EXE, "+proj=foo +to " + kWgs84, "", "refused_source");
+  EXPECT_EQ(source.status, 2);
+  EXPECT_EQ(source.err, "qvnconv: source definition \"+proj=foo\" refused: unknown projection name (code 5)\n");
+}
+
+TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {
+  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, "10 52\nnot a point\n\n12 50\n", "bad_line");
+  EXPECT_EQ(ours.status, 1);
+  EXPECT_EQ(ours.out, "568649.70\t5761510.32 0.00\nnot a point\n\n714984.24\t5542944.02 0.00\n");
+  EXPECT_EQ(ours.err, "qvnconv: " + testing::TempDir() + "qvnconv_e2e_bad_line.in:2: no coordinates in this line\n");
+}
+
+TEST(Qvnconv, ManyBatchesStreamInOrder) {
+  std::string input;
+  for (int i = 0; i < 10000; ++i) input += std::to_string(5 + i % 9) + " " + std::to_string(40 + i % 17) + " #" + std::to_string(i) + "\n";
+  const Outcome expected = run("cs2cs", kWgs84 + " +to " + kUtm32, input, "batches_cs2cs");
+  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, input, "batches");
+  EXPECT_EQ(ours.status, 0) << ours.err;
+  EXPECT_TRUE(ours.out == expected.out);  // 10000 lines: no diff dump
+}
+
+TEST(Qvnconv, HelpAndUsageErrors) {
+  const Outcome help = run(QVNCONV_EXE, "-h", "", "help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: qvnconv [options] <source definition> +to <destination definition>", 0), 0u);
+  const Outcome usage = run(QVNCONV_EXE, "-w 9 " + kWgs84 + " +to " + kUtm32, "", "usage");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.out, "");
+  EXPECT_NE(usage.err.find("-w needs a number of digits from 0 to 8"), std::string::npos);
+}
+
+}  // namespace
