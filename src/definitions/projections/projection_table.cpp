@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "definitions/projections/checks.hpp"
+#include "definitions/projections/domain_tests.hpp"
 #include "definitions/projections/registry.hpp"
 #include "definitions/projections/setup_work.hpp"
 #include "host/error_codes.hpp"
@@ -94,7 +95,7 @@ constexpr ProjectionRow kProjections[] = {
     placeholder("mbtfpp", 200),
     placeholder("mbtfpq", 201),
     placeholder("mbtfps", 202),
-    {"merc", 205, kProj, kLatTs, check_merc, kToleranceFailed, kIsometricNoConvergence, nullptr},
+    {"merc", 205, kProj, kLatTs, check_merc, kToleranceFailed, kIsometricNoConvergence, off_the_poles},
     placeholder("mil_os", 207),
     placeholder("mill", 206),
     placeholder("moll", 211),
@@ -129,7 +130,7 @@ constexpr ProjectionRow kProjections[] = {
     placeholder("rpoly", 239),
     placeholder("sinu", 243),
     placeholder("somerc", 246),
-    {"stere", 245, kProj, kLatTs, nullptr, kToleranceFailed, kToleranceFailed, nullptr},
+    {"stere", 245, kProj, kLatTs, nullptr, kToleranceFailed, kToleranceFailed, short_of_the_antipode},
     placeholder("sterea", 224),
     placeholder("gstmerc", 173),
     placeholder("tcc", 249),
