@@ -35,6 +35,7 @@ const Refusal kRefusals[] = {
     {"+proj=ut", 5, 95},
     {"+proj=", 5, 95},
     {"+proj=foo", 5, 95},
+    {"+proj=latlong\r", 5, 95},  // a carriage return belongs to the entry
     {"+proj=latlong +a=1 +es=1", 6, 96},
     {"+proj=latlong +units=furlong", 7, 97},
     {"+proj=latlong +units=M", 7, 97},
@@ -200,6 +201,7 @@ const Accepted kAccepted[] = {
     {"+proj=latlong +pm=paris", NAN, NAN, -1, NAN, NAN, (2 + 20 / 60.0 + 14.025 / 3600) * kDeg},
     {"+proj=latlong +pm=lisbon", NAN, NAN, -1, NAN, NAN, -(9 + 7 / 60.0 + 54.862 / 3600) * kDeg},
     {"+proj=latlong +pm=ferro", NAN, NAN, -1, NAN, NAN, -(17 + 40 / 60.0) * kDeg},
+    {"++proj=latlong\t+ellps=GRS80\n+k=2", 6378137, NAN, -1, 2},
     // A boolean fault of no_defs is overwritten by the datum step.
     {"+proj=latlong +no_defs=yes", 0, 0},
 };

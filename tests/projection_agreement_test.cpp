@@ -128,4 +128,42 @@ std::string row_name(const ::testing::TestParamInfo<Agreement>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Definitions, ProjAgreement, ::testing::ValuesIn(kAgreements), row_name);
 
+// Each sphere that replaces a figure has PROJ's radius: on a Mercator sphere one
+// radian of longitude on the equator is one radius of easting. A flag that reads
+// false does not count (PROJ takes any flag that is present), hence the second text.
+TEST(SphereRadii, AreProjsRadii) {
+  struct Figure {
+    const char* ours;
+    const char* proj;
+  } figures[] = {
+      {"+ellps=WGS84 +R_A", nullptr},
+      {"+ellps=clrk66 +R_V", nullptr},
+      {"+ellps=intl +R_a", nullptr},
+      {"+a=6378137 +b=6350000 +R_g", nullptr},
+      {"+ellps=bessel +R_h", nullptr},
+      {"+ellps=WGS84 +R_lat_a=45", nullptr},
+      {"+ellps=airy +R_lat_g=-60", nullptr},
+      {"+ellps=WGS84 +R_lat_a=10 +R_lat_g=80", nullptr},
+      {"+ellps=GRS80 +R_V=F +R_h", "+ellps=GRS80 +R_h"},
+      {"+ellps=WGS84 +R_A=false +R_lat_g=30", "+ellps=WGS84 +R_lat_g=30"},
+  };
+  DefinitionSession session;
+  PJ_CONTEXT* context = proj_context_create();
+  for (const Figure& f : figures) {
+    SCOPED_TRACE(f.ours);
+    const std::string ours = std::string("+proj=merc ") + f.ours;
+    const std::string theirs = std::string("+proj=merc ") + (f.proj != nullptr ? f.proj : f.ours);
+    const Created c = session.create(ours.c_str());
+    ASSERT_NE(c.cs, nullptr);
+    PJ* reference = proj_create(context, theirs.c_str());
+    ASSERT_NE(reference, nullptr);
+    const double radius = proj_trans(reference, PJ_FWD, proj_coord(1, 0, 0, 0)).xy.x;
+    EXPECT_EQ(c.cs->es, 0);
+    EXPECT_NEAR(c.cs->a, radius, 1e-9 * radius);
+    proj_destroy(reference);
+    session.release(c.cs);
+  }
+  proj_context_destroy(context);
+}
+
 }  // namespace
