@@ -2,6 +2,7 @@
 // test of the transverse Mercator rows, PROJ's per-point failures as the module's
 // codes, faults that a setup leaves without refusing, and silence while creating.
 #include <gtest/gtest.h>
+#include <proj.h>
 
 #include <cmath>
 #include <string>
@@ -96,6 +97,26 @@ TEST(ProjectionOperations, SetupFaultsStayInTheObject) {
     EXPECT_EQ(c.cs->error, k.object_error);
     session.release(c.cs);
   }
+}
+
+// PROJ receives the projection's own keys, the figure and the common keys: no
+// datum, grid, file, unit name, axis, wrap or prime meridian, and no unowned key.
+TEST(ProjectionOperations, ProjSeesOnlyTheCanonicalDefinition) {
+  DefinitionSession session;
+  const Created c = session.create(
+      "+proj=utm +zone=32 +datum=potsdam +pm=paris +lon_wrap=10 +units=us-ft +axis=neu "
+      "+geoidgrids=x.gtx +nadgrids=@null +lat_1=5 +foo=bar +no_defs +k=2");
+  ASSERT_NE(c.cs, nullptr);
+  const std::string definition = proj_pj_info(c.cs->projection.projection).definition;
+  for (const char* key : {"datum", "towgs84", "nadgrids", "pm=", "lon_wrap", "units", "axis",
+                          "geoidgrids", "lat_1", "foo", "no_defs", "init", "ellps"}) {
+    EXPECT_EQ(definition.find(key), std::string::npos) << key << " in " << definition;
+  }
+  for (const char* key : {"proj=utm", "zone=32", "a=6377397.155", "es=", "to_meter=0.3048006096",
+                          "k_0=2"}) {
+    EXPECT_NE(definition.find(key), std::string::npos) << key << " not in " << definition;
+  }
+  session.release(c.cs);
 }
 
 // Neither accepted nor refused definitions make PROJ write anything, PROJ's own

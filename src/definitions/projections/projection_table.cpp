@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "definitions/projections/checks.hpp"
 #include "definitions/projections/domain_tests.hpp"
@@ -164,10 +165,13 @@ constexpr ProjectionRow kProjections[] = {
 
 static_assert(sizeof kProjections / sizeof kProjections[0] == 129 + 1);
 
-// Every row's keys fit the setup's fixed key set.
+// Every row's keys fit the setup's fixed key set, each with room for its number.
 constexpr bool keys_fit() {
-  for (const ProjectionRow& row : kProjections)
+  for (const ProjectionRow& row : kProjections) {
     if (own_key_count(row.keys) > kMaxOwnKeys) return false;
+    for (const KeyName* k = row.keys; k != nullptr && *k != nullptr; ++k)
+      if (std::char_traits<char>::length(*k) >= kKeyCapacity - 1) return false;
+  }
   return true;
 }
 static_assert(keys_fit());
