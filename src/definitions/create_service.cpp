@@ -1,7 +1,6 @@
 #include "definitions/create_service.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "definitions/datum_step.hpp"
@@ -36,14 +35,23 @@ void give_back(CreateCall& call) {
   memory_release(call.copy);
 }
 
-// A code is stored as its magnitude and reported once; a quiet end stores nothing.
+// A code is stored as its magnitude and reported once.
 CoordSystem* fail(CreateCall& call, int32_t code) {
-  if (code != kQuietEnd) {
-    *call.error = std::abs(code);
-    report_error(code);
-  }
+  *call.error = code < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(code)) : code;
+  report_error(code);
   give_back(call);
   return nullptr;
+}
+
+// Nothing stored, nothing reported, everything given back.
+CoordSystem* end_quietly(CreateCall& call) {
+  give_back(call);
+  return nullptr;
+}
+
+// A step's end: quietly, or through the failure path with its code.
+CoordSystem* end(CreateCall& call, int32_t code) {
+  return code == kQuietEnd ? end_quietly(call) : fail(call, code);
 }
 
 // A step's result replaces the error variable; a quiet end leaves it as it is.
@@ -168,7 +176,7 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
     return nullptr;
   }
   if (count == 0) return fail(call, kNoEntry);
-  if (!make_list(call, starts, count)) return fail(call, kQuietEnd);
+  if (!make_list(call, starts, count)) return end_quietly(call);
   if (*error != kOk) return fail(call, *error);
 
   ParamEntry* list = call.list;
@@ -184,7 +192,7 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
 
   int32_t refusal = kOk;
   CoordSystem* cs = projection_setup(row, nullptr, &refusal);
-  if (cs == nullptr) return fail(call, *error != kOk ? *error : kQuietEnd);
+  if (cs == nullptr) return *error != kOk ? fail(call, *error) : end_quietly(call);
   call.record = cs;
   cs->params = list;
   cs->is_geographic = 0;
@@ -192,15 +200,15 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
   cs->lon_wrap_center = 0.0;
 
   int32_t code = replace_error(datum_step(list, cs), error);
-  if (code != kOk) return fail(call, code);
+  if (code != kOk) return end(call, code);
   code = replace_error(ellipsoid_step(list, &cs->a, &cs->es), error);
-  if (code != kOk) return fail(call, code);
+  if (code != kOk) return end(call, code);
   code = fill_common(cs, list, error);
   if (code != kOk) return fail(call, code);
 
   if (projection_setup(row, cs, &refusal) == nullptr) {
     if (refusal == kOk) call.record = nullptr;  // released by the setup itself
-    return fail(call, refusal != kOk ? refusal : kQuietEnd);
+    return refusal != kOk ? fail(call, refusal) : end_quietly(call);
   }
   if (*error != kOk) return fail(call, *error);
   memory_release(call.copy);
