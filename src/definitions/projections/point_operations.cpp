@@ -22,15 +22,16 @@ XY failed(CoordSystem* cs, int32_t code) {
 }
 
 // One point through PROJ; PROJ's invalid-coordinate error is the range code, any
-// other failure the row's code for that direction.
+// other failure the row's code for that direction. PROJ gives every failed point
+// HUGE_VAL and keeps the error number of the earlier points around each call, so
+// the number is read (and cleared) only for a failed point.
 XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_t failure) {
-  PJ* projection = cs->projection.projection;
-  proj_errno_reset(projection);
-  const PJ_COORD out = proj_trans(projection, direction, proj_coord(point.x, point.y, 0, 0));
-  const int err = proj_errno(projection);
-  if (err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD) return failed(cs, kOutOfRange);
-  if (err != 0 || out.xy.x == HUGE_VAL) return failed(cs, failure);
-  return {out.xy.x, out.xy.y};
+  PJ_COORD in;
+  in.xyzt = {point.x, point.y, 0, 0};
+  const PJ_COORD out = proj_trans(cs->projection.projection, direction, in);
+  if (out.xy.x != HUGE_VAL) return {out.xy.x, out.xy.y};
+  const int err = proj_errno_reset(cs->projection.projection);
+  return failed(cs, err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD ? kOutOfRange : failure);
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// The transform service through our host against PROJ's proj_trans_generic on the
+// equivalent pipeline, on the same 100 000 points in the same run. Compare each
+// Module/<name> time with Proj/<name>: their ratio is the figure. The module side
+// also counts the host allocations per call.
+#include <benchmark/benchmark.h>
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "definitions/coord_system.hpp"
+#include "qvnhost.hpp"
+
+namespace {
+
+constexpr int32_t kPoints = 100000;
+constexpr double kDeg = M_PI / 180;
+
+struct Conversion {
+  const char* name;
+  const char* src;
+  const char* dst;
+  const char* pipeline;  // PROJ's own operation for the same conversion
+  PJ_DIRECTION direction;
+  double lon0, lon1, lat0, lat1;  // the points' area, degrees (geographic before any inverse)
+  const char* source_of_points;   // projects the area into the source system, or null
+};
+
+const char* const kPotsdamTmerc = "+proj=tmerc +lon_0=9 +k=1 +x_0=3500000 +ellps=bessel";
+
+const Conversion kConversions[] = {
+    {"latlong_to_utm", "+proj=latlong +datum=WGS84", "+proj=utm +zone=32 +datum=WGS84",
+     "+proj=utm +zone=32 +ellps=WGS84", PJ_FWD, 3, 15, 40, 60, nullptr},
+    {"utm_to_latlong", "+proj=utm +zone=32 +datum=WGS84", "+proj=latlong +datum=WGS84",
+     "+proj=utm +zone=32 +ellps=WGS84", PJ_INV, 3, 15, 40, 60, "+proj=utm +zone=32 +ellps=WGS84"},
+    {"clrk66_3param_to_wgs84", "+proj=latlong +ellps=clrk66 +towgs84=-8,160,176", "+proj=latlong +datum=WGS84",
+     "+proj=pipeline +step +proj=cart +ellps=clrk66 +step +proj=helmert +x=-8 +y=160 +z=176 "
+     "+convention=position_vector +step +inv +proj=cart +ellps=WGS84",
+     PJ_FWD, -120, -70, 25, 50, nullptr},
+    {"potsdam_tmerc_to_utm", "+proj=tmerc +lon_0=9 +k=1 +x_0=3500000 +ellps=bessel "
+                             "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7",
+     "+proj=utm +zone=32 +datum=WGS84",
+     "+proj=pipeline +step +inv +proj=tmerc +lon_0=9 +k=1 +x_0=3500000 +ellps=bessel +step +proj=cart "
+     "+ellps=bessel +step +proj=helmert +x=598.1 +y=73.7 +z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 "
+     "+convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=32 +ellps=WGS84",
+     PJ_FWD, 6, 12, 47, 55, kPotsdamTmerc},
+};
+
+// The same points for both sides: a grid over the area, in the source's own units.
+struct Points {
+  std::vector<double> x, y;
+};
+
+Points make_points(const Conversion& c, PJ_CONTEXT* context) {
+  Points p;
+  const int32_t side = static_cast<int32_t>(std::sqrt(double(kPoints)));
+  for (int32_t i = 0; i < kPoints; ++i) {
+    p.x.push_back((c.lon0 + (c.lon1 - c.lon0) * (i % side) / side) * kDeg);
+    p.y.push_back((c.lat0 + (c.lat1 - c.lat0) * double(i / side) / (kPoints / side)) * kDeg);
+  }
+  if (c.source_of_points != nullptr) {
+    PJ* into_source = proj_create(context, c.source_of_points);
+    proj_trans_generic(into_source, PJ_FWD, p.x.data(), sizeof(double), kPoints, p.y.data(), sizeof(double),
+                       kPoints, nullptr, 0, 0, nullptr, 0, 0);
+    proj_destroy(into_source);
+  }
+  return p;
+}
+
+struct Session {
+  Session() {
+    host.record_calls = false;
+    std::string why;
+    module = qvnhost::Module::load(host, QVNCART_SO, &why);
+    if (module == nullptr) {
+      std::fprintf(stderr, "cannot load the module: %s\n", why.c_str());
+      std::abort();
+    }
+    context = proj_context_create();
+  }
+  ~Session() { proj_context_destroy(context); }
+  qvn::CoordSystem* make(const char* text) {
+    int32_t error = 0;
+    qvn::CoordSystem* cs = module->create(text, &error);
+    if (cs == nullptr) {
+      std::fprintf(stderr, "refused (%d): %s\n", error, text);
+      std::abort();
+    }
+    return cs;
+  }
+  void end(qvn::CoordSystem* cs) {
+    qvn::MemoryServices* memory = host.context()->memory;
+    for (qvn::ParamEntry* e = cs->params; e != nullptr;) {
+      qvn::ParamEntry* next = e->next;
+      memory->free(memory, e, 0, 4);
+      e = next;
+    }
+    cs->release(cs);
+  }
+  qvnhost::Host host;
+  std::unique_ptr<qvnhost::Module> module;
+  PJ_CONTEXT* context;
+};
+
+void module_transform(benchmark::State& state, const Conversion& c) {
+  Session session;
+  qvn::CoordSystem* src = session.make(c.src);
+  qvn::CoordSystem* dst = session.make(c.dst);
+  const Points points = make_points(c, session.context);
+  Points work = points;
+  const uint64_t before = session.host.allocation_count();
+  for (auto _ : state) {
+    work = points;
+    const int32_t result = session.module->transform(src, dst, kPoints, 1, work.x.data(), work.y.data(), nullptr);
+    if (result != 0) {
+      state.SkipWithError("transform failed");
+      break;
+    }
+    benchmark::DoNotOptimize(work.x.data());
+  }
+  state.counters["allocations_per_call"] =
+      double(session.host.allocation_count() - before) / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kPoints);
+  session.end(src);
+  session.end(dst);
+}
+
+void proj_transform(benchmark::State& state, const Conversion& c) {
+  PJ_CONTEXT* context = proj_context_create();
+  PJ* operation = proj_create(context, c.pipeline);
+  const Points points = make_points(c, context);
+  Points work = points;
+  for (auto _ : state) {
+    work = points;
+    proj_trans_generic(operation, c.direction, work.x.data(), sizeof(double), kPoints, work.y.data(),
+                       sizeof(double), kPoints, nullptr, 0, 0, nullptr, 0, 0);
+    benchmark::DoNotOptimize(work.x.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+  proj_destroy(operation);
+  proj_context_destroy(context);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const Conversion& c : kConversions) {
+    benchmark::RegisterBenchmark((std::string("Module/") + c.name).c_str(), module_transform, c)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Proj/") + c.name).c_str(), proj_transform, c)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
