@@ -11,3 +11,6 @@ bash "$here/scripts/build.sh" build
 
 bash "$here/scripts/build.sh" build-asan -DQVN_SANITIZE=ON -DQVN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+
+# The clang build and a bounded run of each fuzzer (two minutes each, both at once).
+bash "$here/fuzz/run.sh" 120

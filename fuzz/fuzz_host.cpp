@@ -1,0 +1,69 @@
+#include "fuzz_host.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "definitions/param_list.hpp"
+#include "module/entry.hpp"
+
+namespace qvnfuzz {
+namespace {
+
+void host_free(const void* block) {
+  qvn::MemoryServices* memory = host().context()->memory;
+  memory->free(memory, const_cast<void*>(block), 0, 4);
+}
+
+}  // namespace
+
+qvnhost::Host& host() {
+  static qvnhost::Host* the_host = [] {
+    auto* h = new qvnhost::Host;
+    h->record_calls = false;
+    mcn_main(h->context(), 0);
+    return h;
+  }();
+  return *the_host;
+}
+
+void finding(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::fputs("FINDING: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  va_end(args);
+  std::abort();
+}
+
+std::vector<const void*> object_blocks(const qvn::CoordSystem* cs) {
+  std::vector<const void*> blocks{cs};
+  for (const qvn::ParamEntry* e = cs->params; e != nullptr; e = e->next) blocks.push_back(e);
+  if (cs->grid_list != nullptr) {
+    blocks.push_back(cs->grid_list);
+    for (int32_t i = 0; i < cs->grid_count; ++i) blocks.push_back(cs->grid_list[i]);
+  }
+  return blocks;
+}
+
+void expect_only_objects(size_t baseline, const std::vector<const qvn::CoordSystem*>& objects) {
+  size_t held = 0;
+  for (const qvn::CoordSystem* cs : objects) {
+    for (const void* block : object_blocks(cs)) {
+      if (!host().owns_block(block)) finding("object %p holds %p, which is no live host block", cs, block);
+      ++held;
+    }
+  }
+  const size_t live = host().live_blocks();
+  if (live != baseline + held)
+    finding("%zu live host blocks, expected %zu before the input and %zu in objects", live, baseline, held);
+}
+
+void release_object(qvn::CoordSystem* cs) {
+  std::vector<const void*> blocks = object_blocks(cs);
+  cs->release(cs);  // PROJ objects and the record
+  for (size_t i = 1; i < blocks.size(); ++i) host_free(blocks[i]);
+}
+
+}  // namespace qvnfuzz

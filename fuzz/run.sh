@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the tree with clang 14 (i386, ASan + UBSan, the module's code instrumented for
+# libFuzzer) in build-fuzz, runs the unit tests there (clang and GCC differ in what
+# they leave in uninitialised bytes; leaks are the GCC sanitizer run's and the
+# fuzzers' business, and a converter ends with its objects alive by design), then
+# runs each fuzzer for SECONDS (default
+# 120), both at once, on their corpora:
+#   bash fuzz/run.sh [SECONDS] [libFuzzer options...]
+# New inputs are kept in build-fuzz/corpus/<target>, findings in build-fuzz/findings.
+# Extra options go to both targets, e.g. -fork=8 -ignore_crashes=1 for a long run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-120}; shift || true
+build="$here/build-fuzz"
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/i386-toolchain.cmake" \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQVN_FUZZ=ON -DQVN_SANITIZE=ON -DQVN_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+(cd "$build" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" >"$build/ctest.log" 2>&1) ||
+  { tail -n 40 "$build/ctest.log"; exit 1; }
+tail -n 1 "$build/ctest.log"
+
+mkdir -p "$build/corpus/create" "$build/corpus/readers" "$build/seeds/create" "$build/findings"
+"$build/fuzz/create_seeds" "$build/seeds/create"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run() {
+  local target=$1
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="$build/findings/$target-" "${extra[@]}" \
+    "$build/corpus/$target" "${seeds[@]}" >"$build/$target-fuzz.log" 2>&1
+}
+extra=("$@")
+seeds=("$here/fuzz/corpus/create" "$build/seeds/create")
+run create & create_pid=$!
+seeds=("$here/fuzz/corpus/readers")
+run readers & readers_pid=$!
+
+status=0
+for target in create readers; do
+  pid_var=${target}_pid
+  if wait "${!pid_var}"; then result=passed; else result=FAILED; status=1; fi
+  echo "== ${target}_fuzzer: $result (log: build-fuzz/$target-fuzz.log)"
+  grep -E '^#[0-9]+.*(DONE|cov:)|stat::number_of_executed_units|FINDING|ERROR|SUMMARY' \
+    "$build/$target-fuzz.log" | tail -n 4
+done
+exit $status
