@@ -77,6 +77,24 @@ TEST(ProjectionOperations, InverseOnlyWherePROJHasOne) {
   session.release(utm.cs);
 }
 
+// The numbered control-point keys are formed by the host's format routine.
+TEST(ProjectionOperations, ChambFormsItsKeysThroughTheHost) {
+  DefinitionSession session;
+  const Created c =
+      session.create("+proj=chamb +lat_1=10 +lon_1=30 +lat_2=40 +lon_2=70 +lat_3=-20 +lon_3=60 +R=1");
+  ASSERT_NE(c.cs, nullptr);
+  std::vector<std::pair<std::string, int64_t>> formed;
+  for (const qvnhost::Call& call : session.host.calls_to(qvn::kFormat)) {
+    ASSERT_EQ(call.args.size(), 3u);
+    EXPECT_EQ(call.args[1], 10);  // the area's size
+    formed.emplace_back(call.text, call.args[2]);
+  }
+  EXPECT_EQ(formed, (std::vector<std::pair<std::string, int64_t>>{
+                        {"rlat_%d", 1}, {"rlat_%d", 2}, {"rlat_%d", 3},
+                        {"rlon_%d", 1}, {"rlon_%d", 2}, {"rlon_%d", 3}}));
+  session.release(c.cs);
+}
+
 // A fault in a projection's own key does not refuse: it stays in the object.
 TEST(ProjectionOperations, SetupFaultsStayInTheObject) {
   DefinitionSession session;
