@@ -37,6 +37,24 @@ struct Arrays {
   int32_t count() const { return int32_t(x.size()); }
 };
 
+// PROJ's own forward operation for a definition, in a context of its own.
+class ProjForward {
+ public:
+  explicit ProjForward(const char* definition)
+      : context_(proj_context_create()), operation_(proj_create(context_, definition)) {}
+  ~ProjForward() {
+    proj_destroy(operation_);
+    proj_context_destroy(context_);
+  }
+  PJ_COORD operator()(double x, double y, double z) const {
+    return proj_trans(operation_, PJ_FWD, proj_coord(x, y, z, 0));
+  }
+
+ private:
+  PJ_CONTEXT* context_;
+  PJ* operation_;
+};
+
 class TransformEdges : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -248,22 +266,19 @@ TEST_F(TransformEdges, GridShiftDatumIsTakenAsWgs84) {
 TEST_F(TransformEdges, GridShiftUsesTheWgs84FigureOnItsFarSide) {
   qvn::CoordSystem* nad27 = make("+proj=latlong +datum=NAD27");
   qvn::CoordSystem* potsdam = make("+proj=latlong +datum=potsdam");
-  PJ_CONTEXT* context = proj_context_create();
-  PJ* pipeline = proj_create(context,
-                             "+proj=pipeline +step +proj=cart +a=6378137 +es=0.0066943799901413165 +step +inv "
-                             "+proj=helmert +x=598.1 +y=73.7 +z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 "
-                             "+convention=position_vector +step +inv +proj=cart +ellps=bessel");
+  const ProjForward pipeline(
+      "+proj=pipeline +step +proj=cart +a=6378137 +es=0.0066943799901413165 +step +inv "
+      "+proj=helmert +x=598.1 +y=73.7 +z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 "
+      "+convention=position_vector +step +inv +proj=cart +ellps=bessel");
   Arrays a({{-100 * kDeg, 40 * kDeg, 0}, {-75 * kDeg, 45 * kDeg, 100}});
   const Arrays before = a;
   EXPECT_EQ(run(nad27, potsdam, a), 0);
   for (int i = 0; i < a.count(); ++i) {
-    const PJ_COORD r = proj_trans(pipeline, PJ_FWD, proj_coord(before.x[i], before.y[i], before.z[i], 0));
+    const PJ_COORD r = pipeline(before.x[i], before.y[i], before.z[i]);
     EXPECT_NEAR(a.x[i], r.lpz.lam, 1e-11);
     EXPECT_NEAR(a.y[i], r.lpz.phi, 1e-11);
     EXPECT_NEAR(a.z[i], r.lpz.z, 1e-6);
   }
-  proj_destroy(pipeline);
-  proj_context_destroy(context);
 }
 
 TEST_F(TransformEdges, GridListIsBuiltWithoutPointsAndNotForTheSameGrids) {
@@ -360,16 +375,13 @@ TEST_F(TransformEdges, ScratchHeightsAreGivenBackOnEveryWayOut) {
 TEST_F(TransformEdges, DestinationSideRefusalLeavesThePointsGeocentricAndShifted) {
   qvn::CoordSystem* src = make(kWgs84);
   qvn::CoordSystem* dst = make("+proj=latlong +towgs84=1,2,3");
-  PJ_CONTEXT* context = proj_context_create();
-  PJ* cart = proj_create(context, "+proj=cart +ellps=WGS84");
+  const ProjForward cart("+proj=cart +ellps=WGS84");
   Arrays a({{0.2, 0.7, 10}});
-  const PJ_COORD r = proj_trans(cart, PJ_FWD, proj_coord(0.2, 0.7, 10, 0));
+  const PJ_COORD r = cart(0.2, 0.7, 10);
   EXPECT_EQ(run(src, dst, a), qvn::kGeocentricSetup);
   EXPECT_NEAR(a.x[0], r.xyz.x - 1, 1e-6);
   EXPECT_NEAR(a.y[0], r.xyz.y - 2, 1e-6);
   EXPECT_NEAR(a.z[0], r.xyz.z - 3, 1e-6);
-  proj_destroy(cart);
-  proj_context_destroy(context);
 }
 
 // Without host memory for the scratch heights no point is shifted at all: the call
@@ -427,19 +439,16 @@ TEST_F(TransformEdges, GeocentricEndsNeedHeightsAndAFigure) {
 TEST_F(TransformEdges, GeocentricDestinationWithoutHeightsEndsAfterTheShift) {
   qvn::CoordSystem* src = make("+proj=latlong +datum=potsdam");
   qvn::CoordSystem* dst = make("+proj=geocent +datum=WGS84 +pm=paris");
-  PJ_CONTEXT* context = proj_context_create();
-  PJ* pipeline = proj_create(context,
-                             "+proj=pipeline +step +proj=cart +ellps=bessel +step +proj=helmert +x=598.1 +y=73.7 "
-                             "+z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 +convention=position_vector "
-                             "+step +inv +proj=cart +ellps=WGS84 +step +proj=longlat +ellps=WGS84 +pm=paris");
+  const ProjForward pipeline(
+      "+proj=pipeline +step +proj=cart +ellps=bessel +step +proj=helmert +x=598.1 +y=73.7 "
+      "+z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 +convention=position_vector "
+      "+step +inv +proj=cart +ellps=WGS84 +step +proj=longlat +ellps=WGS84 +pm=paris");
   Arrays a({{0.2, 0.7, 0}});
-  const PJ_COORD r = proj_trans(pipeline, PJ_FWD, proj_coord(0.2, 0.7, 0, 0));
+  const PJ_COORD r = pipeline(0.2, 0.7, 0);
   EXPECT_EQ(run(src, dst, a, false), qvn::kGeocentricSetup);
   EXPECT_EQ(dst->error, qvn::kGeocentricSetup);
   EXPECT_NEAR(a.x[0], r.lpz.lam, 1e-11);
   EXPECT_NEAR(a.y[0], r.lpz.phi, 1e-11);
-  proj_destroy(pipeline);
-  proj_context_destroy(context);
 }
 
 TEST_F(TransformEdges, GeocentricDestinationMarksAPointBeyondThePoleWithoutACode) {
