@@ -2,6 +2,7 @@
 // conversion takes the module's place, so each case shows exactly what it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -45,7 +46,7 @@ Outcome convert(const std::string& input, qvnconv::LineSyntax syntax, qvnconv::O
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   {
-    qvnconv::Converter converter(syntax, style, fake, out, err, batch);
+    qvnconv::Converter converter(syntax, style, {fake}, out, err, batch);
     converter.convert_stream(in, "in.txt");
     converter.flush();
     run.bad_lines = converter.saw_lines_without_coordinates();
@@ -112,6 +113,38 @@ TEST(Converter, GeographicInputInRadiansOutputInDms) {
   style.latitude_first = true;
   const Outcome swapped = convert("10.5 52.25\n", {true, false}, style, 4, true);
   EXPECT_EQ(swapped.out, "52d15'N\t10d30'E 0.000\n");
+}
+
+TEST(Converter, SideBySideConversionsEachTakeTheirBatchesAndKeepTheOrder) {
+  std::string input, expected;
+  for (int i = 0; i < 23; ++i) {
+    input += std::to_string(i) + " 1\n";
+    expected += std::to_string(i + 1000) + ".00\t1.00 0.00\n";
+  }
+  std::vector<int32_t> points_seen(3), largest_batch(3);
+  std::vector<qvnconv::BatchConversion> conversions;
+  for (size_t w = 0; w < 3; ++w) {
+    conversions.push_back([&, w](int32_t count, double* x, double*, double*) {
+      points_seen[w] += count;
+      largest_batch[w] = std::max(largest_batch[w], count);
+      for (int32_t i = 0; i < count; ++i) x[i] += 1000;
+    });
+  }
+  std::FILE* in = fmemopen(input.data(), input.size(), "r");
+  std::FILE* out = std::tmpfile();
+  {
+    qvnconv::Converter converter({}, {}, conversions, out, stderr, 2);
+    converter.convert_stream(in, "in.txt");
+    converter.flush();
+  }
+  EXPECT_EQ(read_all(out), expected);
+  EXPECT_EQ(points_seen[0] + points_seen[1] + points_seen[2], 23);
+  for (size_t w = 0; w < 3; ++w) {
+    EXPECT_GT(points_seen[w], 0) << w;
+    EXPECT_LE(largest_batch[w], 2) << w;
+  }
+  std::fclose(in);
+  std::fclose(out);
 }
 
 TEST(ModulePath, OptionThenEnvironmentThenProgramFolder) {

@@ -1,7 +1,10 @@
 #include "converter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 namespace qvnconv {
 namespace {
@@ -12,21 +15,22 @@ constexpr size_t kMaxPendingText = size_t{1} << 22;  // flush early for very lon
 
 }  // namespace
 
-Converter::Converter(LineSyntax input, OutputStyle output, BatchConversion convert, std::FILE* out,
-                     std::FILE* err, size_t batch_points)
+Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConversion> conversions,
+                     std::FILE* out, std::FILE* err, size_t batch_points)
     : input_(input),
       output_(std::move(output)),
-      convert_(std::move(convert)),
+      conversions_(std::move(conversions)),
       out_(out),
       err_(err),
       batch_points_(batch_points),
+      round_points_(batch_points * conversions_.size()),
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
-  pending_.reserve(batch_points_);
-  x_.reserve(batch_points_);
-  y_.reserve(batch_points_);
-  z_.reserve(batch_points_);
+  pending_.reserve(round_points_);
+  x_.reserve(round_points_);
+  y_.reserve(round_points_);
+  z_.reserve(round_points_);
 }
 
 void Converter::convert_stream(std::FILE* in, const std::string& name) {
@@ -60,12 +64,36 @@ void Converter::add_line(std::string_view line, const std::string& name, uint64_
     z_.push_back(parsed.z);
   }
   pending_.push_back(entry);
-  if (x_.size() >= batch_points_ || pending_.size() >= batch_points_ || text_.size() >= kMaxPendingText)
+  if (x_.size() >= round_points_ || pending_.size() >= round_points_ || text_.size() >= kMaxPendingText)
     flush();
 }
 
+void Converter::convert_round() {
+  const size_t points = x_.size();
+  const size_t batches = (points + batch_points_ - 1) / batch_points_;
+  // Conversion w takes batches w, w + W, ...: each batch is one transform call.
+  auto run = [&](size_t w) {
+    for (size_t b = w; b < batches; b += conversions_.size()) {
+      const size_t first = b * batch_points_;
+      const size_t count = std::min(batch_points_, points - first);
+      conversions_[w](static_cast<int32_t>(count), x_.data() + first, y_.data() + first, z_.data() + first);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const size_t used = std::min(batches, conversions_.size());
+  for (size_t w = 1; w < used; ++w) {
+    try {
+      helpers.emplace_back(run, w);
+    } catch (const std::system_error&) {
+      run(w);  // no thread to be had: the batches are converted here instead
+    }
+  }
+  if (used > 0) run(0);
+  for (std::thread& helper : helpers) helper.join();
+}
+
 void Converter::flush() {
-  if (!x_.empty()) convert_(static_cast<int32_t>(x_.size()), x_.data(), y_.data(), z_.data());
+  convert_round();
   size_t point = 0;
   for (const Pending& entry : pending_) {
     const std::string_view line(text_.data() + entry.start, entry.length);

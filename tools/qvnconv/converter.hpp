@@ -1,6 +1,8 @@
 // The streaming part of qvnconv: reads lines, gathers their points into batches,
 // has each batch converted in one call, and writes the lines back in order with the
-// results formatted the way cs2cs writes them. Memory stays bounded by the batch.
+// results formatted the way cs2cs writes them. With several conversions (each with
+// objects of its own) one round holds a batch for each, converted side by side.
+// Memory stays bounded by the round.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +34,8 @@ inline constexpr size_t kBatchPoints = 4096;
 
 class Converter {
  public:
-  Converter(LineSyntax input, OutputStyle output, BatchConversion convert, std::FILE* out,
-            std::FILE* err, size_t batch_points = kBatchPoints);
+  Converter(LineSyntax input, OutputStyle output, std::vector<BatchConversion> conversions,
+            std::FILE* out, std::FILE* err, size_t batch_points = kBatchPoints);
 
   // Every line of `in`; `name` names it in reports ("file:line").
   void convert_stream(std::FILE* in, const std::string& name);
@@ -50,14 +52,16 @@ class Converter {
   static constexpr size_t kNoPoint = static_cast<size_t>(-1);
 
   void add_line(std::string_view line, const std::string& name, uint64_t number);
+  void convert_round();
   void write_point(std::string_view line, size_t coordinates_end, size_t point);
 
   LineSyntax input_;
   OutputStyle output_;
-  BatchConversion convert_;
+  std::vector<BatchConversion> conversions_;
   std::FILE* out_;
   std::FILE* err_;
   size_t batch_points_;
+  size_t round_points_;  // a batch for each conversion
   NumberFormat xy_format_, z_format_;
 
   std::string text_;              // the pending lines, back to back

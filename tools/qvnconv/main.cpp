@@ -1,10 +1,14 @@
 // qvnconv: converts coordinates between two +key=value definitions with the
 // qvncart module, loaded and called through our host exactly as a host does.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "converter.hpp"
@@ -16,6 +20,12 @@
 namespace {
 
 constexpr int kDone = 0, kInputTrouble = 1, kCannotStart = 2;
+
+// Batches converted side by side: one per core, up to 8, unless the user says.
+size_t conversion_count(int requested) {
+  if (requested > 0) return static_cast<size_t>(requested);
+  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
 
 int run(const qvnconv::Options& options) {
   qvnhost::Host host;
@@ -29,30 +39,30 @@ int run(const qvnconv::Options& options) {
     return kCannotStart;
   }
 
-  const std::string& source_text = options.inverse ? options.destination : options.source;
-  const std::string& destination_text = options.inverse ? options.source : options.destination;
-  qvn::CoordSystem* systems[2] = {};
-  const char* names[2] = {"source", "destination"};
-  const std::string* texts[2] = {&source_text, &destination_text};
-  for (int i = 0; i < 2; ++i) {
+  // Each conversion has objects of its own: calls that share an object must not overlap.
+  const std::string& source = options.inverse ? options.destination : options.source;
+  const std::string& destination = options.inverse ? options.source : options.destination;
+  std::vector<std::unique_ptr<qvnconv::ModuleConversion>> conversions;
+  std::vector<qvnconv::BatchConversion> batch_conversions;
+  for (size_t i = conversion_count(options.threads); i > 0; --i) {
     std::string refusal;
-    systems[i] = qvnconv::create_system(host, *module, *texts[i], refusal);
-    if (systems[i] == nullptr) {
-      std::fprintf(stderr, "qvnconv: %s definition \"%s\" refused: %s\n", names[i], texts[i]->c_str(),
-                   refusal.c_str());
+    auto conversion = qvnconv::ModuleConversion::make(host, *module, source, destination, refusal);
+    if (conversion == nullptr) {
+      std::fprintf(stderr, "qvnconv: %s\n", refusal.c_str());
       return kCannotStart;
     }
+    batch_conversions.emplace_back(std::ref(*conversion));
+    conversions.push_back(std::move(conversion));
   }
 
-  qvnconv::ModuleConversion conversion(host, *module, systems[0], systems[1], stderr);
   qvnconv::OutputStyle style;
-  style.geographic = qvnconv::is_geographic(systems[1]);
+  style.geographic = conversions[0]->destination_geographic();
   style.latitude_first = options.latitude_first_out;
   style.echo = options.echo;
   style.number_format = options.number_format;
   style.dms = options.dms;
-  qvnconv::Converter converter({qvnconv::is_geographic(systems[0]), options.latitude_first_in}, style,
-                               std::ref(conversion), stdout, stderr);
+  qvnconv::Converter converter({conversions[0]->source_geographic(), options.latitude_first_in}, style,
+                               std::move(batch_conversions), stdout, stderr);
 
   bool unreadable = false;
   const std::vector<std::string> stdin_only{"-"};
@@ -76,7 +86,13 @@ int run(const qvnconv::Options& options) {
     std::fprintf(stderr, "qvnconv: cannot write the output: %s\n", std::strerror(errno));
     return kInputTrouble;
   }
-  const bool trouble = unreadable || converter.saw_lines_without_coordinates() || conversion.any_call_failed();
+
+  std::set<int32_t> failures;
+  for (const auto& conversion : conversions)
+    failures.insert(conversion->failure_codes().begin(), conversion->failure_codes().end());
+  for (int32_t code : failures)
+    std::fprintf(stderr, "qvnconv: points not converted: %s\n", qvnconv::describe_failure(host, code).c_str());
+  const bool trouble = unreadable || converter.saw_lines_without_coordinates() || !failures.empty();
   return trouble ? kInputTrouble : kDone;
 }
 

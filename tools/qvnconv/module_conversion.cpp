@@ -11,43 +11,65 @@ namespace {
 // Stands for a call that ended in the host's raise routine instead of returning.
 constexpr int32_t kRaised = INT32_MIN;
 
-// The host's message for a module error code, with the code.
-std::string code_text(const qvnhost::Host& host, int32_t code) {
-  if (code == kRaised) return "a floating-point exception was raised";
-  const std::string text = host.message(90 + std::abs(code));
-  return (text.empty() ? "no message text" : text) + " (code " + std::to_string(code) + ")";
+// Ends an object's life: the module's release service leaves objects to the host,
+// and PROJ's allocations inside one are freed only by its own release operation.
+void release_system(qvn::CoordSystem* system) {
+  if (system != nullptr) system->release(system);
 }
-
-}  // namespace
-
-bool is_geographic(const qvn::CoordSystem* system) { return system->is_geographic != 0; }
-bool is_geocentric(const qvn::CoordSystem* system) { return system->is_geocentric != 0; }
 
 qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& module,
                                 const std::string& definition, std::string& refusal) {
   int32_t error = 0;
   qvn::CoordSystem* system = nullptr;
-  qvnhost::RaiseEvent event;
-  if (host.run_guarded([&] { system = module.create(definition.c_str(), &error); }, &event)) {
-    refusal = code_text(host, kRaised);
+  if (host.run_guarded([&] { system = module.create(definition.c_str(), &error); })) {
+    refusal = describe_failure(host, kRaised);
     return nullptr;
   }
-  if (system == nullptr) {
-    // A refusal without a code (the error variable still 0) has no message of its own.
-    refusal = error == 0 ? "refused without an error code" : code_text(host, error);
-  }
+  // A refusal without a code (the error variable still 0) has no message of its own.
+  if (system == nullptr)
+    refusal = error == 0 ? "refused without an error code" : describe_failure(host, error);
   return system;
 }
 
-ModuleConversion::ModuleConversion(qvnhost::Host& host, const qvnhost::Module& module,
-                                   qvn::CoordSystem* source, qvn::CoordSystem* destination,
-                                   std::FILE* err)
-    : host_(host),
-      module_(module),
-      source_(source),
-      destination_(destination),
-      err_(err),
-      pass_heights_(is_geocentric(source) || is_geocentric(destination)) {}
+}  // namespace
+
+std::string describe_failure(const qvnhost::Host& host, int32_t code) {
+  if (code == kRaised) return "a floating-point exception was raised";
+  const std::string text = host.message(90 + std::abs(code));
+  return (text.empty() ? "no message text" : text) + " (code " + std::to_string(code) + ")";
+}
+
+std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
+                                                         const qvnhost::Module& module,
+                                                         const std::string& source,
+                                                         const std::string& destination,
+                                                         std::string& refusal) {
+  std::unique_ptr<ModuleConversion> conversion(new ModuleConversion(host, module));
+  const struct {
+    const char* side;
+    const std::string& definition;
+    qvn::CoordSystem*& system;
+  } sides[] = {{"source", source, conversion->source_}, {"destination", destination, conversion->destination_}};
+  for (const auto& s : sides) {
+    std::string why;
+    s.system = create_system(host, module, s.definition, why);
+    if (s.system == nullptr) {
+      refusal = std::string(s.side) + " definition \"" + s.definition + "\" refused: " + why;
+      return nullptr;
+    }
+  }
+  conversion->pass_heights_ =
+      conversion->source_->is_geocentric != 0 || conversion->destination_->is_geocentric != 0;
+  return conversion;
+}
+
+ModuleConversion::~ModuleConversion() {
+  release_system(source_);
+  release_system(destination_);
+}
+
+bool ModuleConversion::source_geographic() const { return source_->is_geographic != 0; }
+bool ModuleConversion::destination_geographic() const { return destination_->is_geographic != 0; }
 
 int32_t ModuleConversion::transform(int32_t count, double* x, double* y, double* z) {
   int32_t result = 0;
@@ -83,14 +105,9 @@ void ModuleConversion::operator()(int32_t count, double* x, double* y, double* z
     const int32_t code = transform_one(x[i], y[i], z[i]);
     if (code != 0) {
       x[i] = y[i] = NAN;
-      report(code);
+      failure_codes_.insert(code);
     }
   }
-}
-
-void ModuleConversion::report(int32_t code) {
-  if (!reported_codes_.insert(code).second) return;
-  std::fprintf(err_, "qvnconv: points not converted: %s\n", code_text(host_, code).c_str());
 }
 
 }  // namespace qvnconv

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,40 +12,43 @@
 
 namespace qvnconv {
 
-// Makes a coordinate-system object; on refusal returns nothing and a one-line
-// reason built from the host's message text for the module's error code.
-qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& module,
-                                const std::string& definition, std::string& refusal);
-
 class ModuleConversion {
  public:
-  ModuleConversion(qvnhost::Host& host, const qvnhost::Module& module, qvn::CoordSystem* source,
-                   qvn::CoordSystem* destination, std::FILE* err);
+  // Both objects made, or nothing and in `refusal` a line naming the refused
+  // definition with the host's message text for the module's error code.
+  static std::unique_ptr<ModuleConversion> make(qvnhost::Host& host, const qvnhost::Module& module,
+                                                const std::string& source,
+                                                const std::string& destination, std::string& refusal);
+  ~ModuleConversion();
+  ModuleConversion(const ModuleConversion&) = delete;
+  ModuleConversion& operator=(const ModuleConversion&) = delete;
+
+  bool source_geographic() const;
+  bool destination_geographic() const;
 
   // The whole batch in one transform call. When a call ends with a code instead of
   // marking the failing point, the batch is redone point by point so that only the
-  // points that fail are lost; those come back with NaN in x and y.
+  // points that fail are lost; those come back with NaN in x and y, and the code is
+  // kept for failure_codes().
   void operator()(int32_t count, double* x, double* y, double* z);
 
-  bool any_call_failed() const { return !reported_codes_.empty(); }
+  const std::set<int32_t>& failure_codes() const { return failure_codes_; }
 
  private:
+  ModuleConversion(qvnhost::Host& host, const qvnhost::Module& module) : host_(host), module_(module) {}
   int32_t transform(int32_t count, double* x, double* y, double* z);
   int32_t transform_one(double& x, double& y, double& z);
-  void report(int32_t code);
 
   qvnhost::Host& host_;
   const qvnhost::Module& module_;
-  qvn::CoordSystem* source_;
-  qvn::CoordSystem* destination_;
-  std::FILE* err_;
-  bool pass_heights_;  // geocentric coordinates need z; heights beside angles pass through
+  qvn::CoordSystem* source_ = nullptr;
+  qvn::CoordSystem* destination_ = nullptr;
+  bool pass_heights_ = false;  // geocentric coordinates need z; heights beside angles pass through
   std::vector<double> saved_;
-  std::set<int32_t> reported_codes_;
+  std::set<int32_t> failure_codes_;
 };
 
-// True for a system whose coordinates are longitude and latitude.
-bool is_geographic(const qvn::CoordSystem* system);
-bool is_geocentric(const qvn::CoordSystem* system);
+// "<host message text> (code N)" for a code that ended a transform call.
+std::string describe_failure(const qvnhost::Host& host, int32_t code);
 
 }  // namespace qvnconv

@@ -18,6 +18,7 @@ const char kUsage[] =
     "  -E         echo the input coordinates before the result\n"
     "  -h         this text\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
+    "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
     "Exit status: 0 done, 1 some input lines held no coordinates or points failed, 2 usage\n"
     "error or a refused definition.\n";
 
@@ -55,6 +56,18 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       } else {
         options.module_path = arg.substr(9);
       }
+      continue;
+    }
+    if (!options_ended && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {
+      std::string value = arg.size() > 9 ? arg.substr(10) : "";
+      if (arg == "--threads") {
+        if (++i == args.size()) return error = "--threads needs a number", std::nullopt;
+        value = args[i];
+      }
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.threads);
+      if (ec != std::errc() || end != value.data() + value.size() || options.threads < 1 ||
+          options.threads > kMaxThreads)
+        return error = "--threads needs a number from 1 to " + std::to_string(kMaxThreads), std::nullopt;
       continue;
     }
     if (!options_ended && arg == "--help") {

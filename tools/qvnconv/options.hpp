@@ -23,11 +23,13 @@ struct Options {
   bool echo = false;         // -E
   bool help = false;         // -h
   std::string module_path;   // --module PATH; empty: found next to the program
+  int threads = 0;           // --threads N: batches converted side by side; 0: one per core, up to 8
 };
 
 // Empty optional and a one-line reason when the arguments do not make a command.
 std::optional<Options> parse_arguments(const std::vector<std::string>& args, std::string& error);
 
 extern const char kUsage[];
+inline constexpr int kMaxThreads = 64;
 
 }  // namespace qvnconv
