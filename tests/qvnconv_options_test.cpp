@@ -37,8 +37,9 @@ TEST(ParseArguments, ReadsOptionsGroupedOrApart) {
   EXPECT_EQ(o->module_path, "/m.so");
   EXPECT_EQ(o->files, (Args{"-file"}));
 
-  const auto w = qvnconv::parse_arguments({"+a", "+to", "+b", "-w0", "--module", "x.so"}, error);
+  const auto w = qvnconv::parse_arguments({"+a", "+to", "+b", "-w0", "--module", "x.so", "--threads", "3"}, error);
   ASSERT_TRUE(w) << error;
+  EXPECT_EQ(w->threads, 3);
   EXPECT_EQ(w->dms.digits, 0);
   EXPECT_FALSE(w->dms.fixed_width);
   EXPECT_EQ(w->module_path, "x.so");
@@ -59,6 +60,9 @@ TEST(ParseArguments, RefusesIncompleteCommands) {
       {"-f", "%f %n", "+a", "+to", "+b"},
       {"+a", "+to", "+b", "-f"},
       {"+a", "+to", "+b", "--module"},
+      {"--threads=0", "+a", "+to", "+b"},
+      {"--threads", "two", "+a", "+to", "+b"},
+      {"+a", "+to", "+b", "--threads"},
   };
   for (const Args& args : refused) {
     std::string error;

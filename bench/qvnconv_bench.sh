@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Times qvnconv against PROJ's cs2cs, whole process, on one million points for two
+# conversions with the same output format, and checks that both write the same text:
+#   1. geographic WGS84 to UTM zone 32
+#   2. Gauss-Krueger zone 3 on the Potsdam datum (a seven-parameter shift) to UTM zone 32
+# Usage: bench/qvnconv_bench.sh [points] (default 1000000). Needs a build (scripts/build.sh).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+points=${1:-1000000}
+qvnconv="$here/build/tools/qvnconv"
+[ -x "$qvnconv" ] || bash "$here/scripts/build.sh" build >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Points spread over the zone, the same every run.
+awk -v n="$points" 'BEGIN { srand(1); for (i = 0; i < n; i++)
+  printf "%.7f %.7f\n", 3 + 12 * rand(), 45 + 10 * rand() }' >"$work/geographic.txt"
+awk -v n="$points" 'BEGIN { srand(2); for (i = 0; i < n; i++)
+  printf "%.2f %.2f\n", 3300000 + 400000 * rand(), 5000000 + 1000000 * rand() }' >"$work/gauss_krueger.txt"
+
+wgs84="+proj=latlong +datum=WGS84"
+utm32="+proj=utm +zone=32 +datum=WGS84"
+gk3="+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0"
+# PROJ 9 resolves +datum=potsdam to EPSG's operations for Germany (grids); spelled
+# out, cs2cs applies the same seven parameters that the module's datum table holds.
+potsdam_spelled_out="+ellps=bessel +towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7"
+
+names=("geographic WGS84 -> utm 32" "tmerc/potsdam -> utm 32 WGS84")
+inputs=("$work/geographic.txt" "$work/gauss_krueger.txt")
+ours=("$wgs84 +to $utm32" "$gk3 +datum=potsdam +to $utm32")
+theirs=("$wgs84 +to $utm32" "$gk3 $potsdam_spelled_out +to $utm32")
+
+for i in 0 1; do
+  printf '\n== %s, %d points\n' "${names[$i]}" "$points"
+  # shellcheck disable=SC2086  # the definitions are words on purpose
+  "$qvnconv" ${ours[$i]} "${inputs[$i]}" >"$work/ours.txt"
+  # shellcheck disable=SC2086
+  cs2cs ${theirs[$i]} "${inputs[$i]}" >"$work/theirs.txt"
+  differing=$(diff "$work/ours.txt" "$work/theirs.txt" | grep -c '^<' || true)
+  echo "lines that differ from cs2cs: $differing of $points"
+
+  hyperfine --style basic --warmup 1 --runs 5 --export-json "$work/times.json" \
+    -n qvnconv "$qvnconv ${ours[$i]} ${inputs[$i]} >/dev/null" \
+    -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
+  # Mean seconds of the two commands, in the order given.
+  grep -o '"mean": *[0-9.e-]*' "$work/times.json" | sed 's/.*: *//' |
+    awk -v name="${names[$i]}" '{ mean[NR] = $1 } END {
+      printf "ratio %s: cs2cs %.3f s / qvnconv %.3f s = %.2fx\n", name, mean[2], mean[1], mean[2] / mean[1] }'
+done
