@@ -2,19 +2,10 @@
 
 #include "definitions/projections/checks.hpp"
 #include "definitions/projections/setup_work.hpp"
+#include "definitions/projections/standard_parallels.hpp"
 #include "host/error_codes.hpp"
 
 namespace qvn {
-namespace {
-
-constexpr double kParallelTolerance = 1e-10;
-
-// Standard parallels symmetric about the equator leave the cone without a slope.
-int32_t parallels_usable(double lat_1, double lat_2) {
-  return std::fabs(lat_1 + lat_2) < kParallelTolerance ? kSymmetricParallels : kOk;
-}
-
-}  // namespace
 
 int32_t check_aea(CoordSystem*, SetupWork& work) {
   return parallels_usable(work.keys.number("rlat_1"), work.keys.number("rlat_2"));

@@ -27,13 +27,17 @@ void DefinitionText::append_number(double value) {
   append_span(digits, static_cast<int32_t>(result.ptr - digits));
 }
 
-void DefinitionText::append_angle(double radians) {
+double angle_for_proj(double radians) {
   constexpr double kQuarterTurn = M_PI_2;
   constexpr double kReadingSlack = 1e-12;
   const double magnitude = std::fabs(radians);
   if (magnitude > kQuarterTurn && magnitude - kQuarterTurn < kReadingSlack)
-    radians = std::copysign(kQuarterTurn, radians);
-  append_number(radians);
+    return std::copysign(kQuarterTurn, radians);
+  return radians;
+}
+
+void DefinitionText::append_angle(double radians) {
+  append_number(angle_for_proj(radians));
   append("r");
 }
 

@@ -7,13 +7,16 @@
 
 namespace qvn {
 
+// The readers' degree factor has 16 digits, so 90 degrees reads a hair above a
+// quarter turn, where PROJ refuses a latitude: such a value is the quarter turn
+// itself, for PROJ and for the checks made before it.
+double angle_for_proj(double radians);
+
 class DefinitionText {
  public:
   void append(const char* text);
   void append_number(double value);
-  // Radians with PROJ's "r" mark. The readers' degree factor has 16 digits, so 90
-  // degrees reads a hair above a quarter turn, where PROJ refuses a latitude: such a
-  // value goes as the quarter turn itself.
+  // Radians with PROJ's "r" mark, as angle_for_proj gives them.
   void append_angle(double radians);
   void append_integer(int32_t value);
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "definitions/projections/definition_text.hpp"
 #include "definitions/projections/setup_work.hpp"
 #include "host/bridge.hpp"
 
@@ -19,7 +20,9 @@ void read_key(const char* key, CoordSystem* cs, OwnKey* out) {
   std::memcpy(presence, out->key, kKeyCapacity);
   presence[0] = 't';
   out->present = param_present(cs->params, presence, &cs->error);
-  if (out->present) out->value = param_lookup(cs->params, out->key, &cs->error);
+  if (!out->present) return;
+  out->value = param_lookup(cs->params, out->key, &cs->error);
+  if (out->key[0] == 'r') out->value.d = angle_for_proj(out->value.d);
 }
 
 bool plain_word(const char* text) {

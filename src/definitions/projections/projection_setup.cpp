@@ -62,7 +62,6 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
 CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal) {
   if (cs == nullptr) return new_record(row);
   *refusal = kOk;
-  if (row->kind == ProjectionKind::kPlaceholder) return refuse(cs, kRefuseWithoutCode, refusal);
   cs->projection.context = make_quiet_context();
   if (cs->projection.context == nullptr) return refuse(cs, kRefuseWithoutCode, refusal);
   switch (row->kind) {

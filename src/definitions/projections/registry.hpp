@@ -10,7 +10,7 @@
 
 namespace qvn {
 
-enum class ProjectionKind : uint8_t { kProj, kGeographic, kGeocentric, kPlaceholder };
+enum class ProjectionKind : uint8_t { kProj, kGeographic, kGeocentric };
 
 // One key the projection owns, with its lookup letter in front ("rlat_1", "izone",
 // "bsouth", "dh"); it reaches PROJ in the canonical definition when present. A key

@@ -1,0 +1,68 @@
+// Projections drawn on a figure of their own whatever the definition gives: krovak
+// on Bessel's ellipsoid, alsk and gs50 on Clarke's 1866 ellipsoid (on the normal
+// sphere when the definition is spherical), gs48 at the normal sphere's radius.
+// PROJ fixes the figure of their forward projection but inverts with the defined
+// one, so a point would not come back; the module hands PROJ the fixed figure, and
+// both directions use it.
+#include <cmath>
+
+#include "definitions/projections/checks.hpp"
+#include "host/error_codes.hpp"
+
+namespace qvn {
+namespace {
+
+constexpr double kKeepShape = -1;  // the figure's eccentricity squared stays
+
+struct Figure {
+  double a;
+  double es;  // or kKeepShape
+};
+
+struct FixedFigure {
+  Figure ellipsoidal;  // for a definition with an eccentricity
+  Figure spherical;    // for a spherical one
+};
+
+constexpr Figure kBessel = {6377397.155, 0.006674372230614};
+constexpr Figure kClarke1866 = {6378206.4, 0.00676865799729};
+constexpr Figure kNormalSphere = {6370997, 0};
+constexpr Figure kNormalRadius = {6370997, kKeepShape};
+
+constexpr FixedFigure kKrovak = {kBessel, kBessel};
+constexpr FixedFigure kModifiedStereographic = {kClarke1866, kNormalSphere};  // alsk, gs50
+constexpr FixedFigure kGs48 = {kNormalRadius, kNormalRadius};
+
+// A definition without a figure keeps it: it is refused like every projected one.
+void use_figure(CoordSystem* cs, const FixedFigure& fixed) {
+  if (!(cs->a > 0)) return;
+  const Figure& figure = cs->es != 0 ? fixed.ellipsoidal : fixed.spherical;
+  cs->a = figure.a;
+  if (figure.es != kKeepShape) cs->es = figure.es;
+  cs->e = std::sqrt(cs->es);
+  cs->ra = 1 / cs->a;
+  cs->one_es = 1 - cs->es;
+  cs->rone_es = 1 / cs->one_es;
+}
+
+}  // namespace
+
+// Krovak's cone degenerates with its centre on the south pole, which PROJ refuses;
+// the module gives the code of a centre at a pole.
+int32_t check_krovak(CoordSystem* cs, SetupWork&) {
+  if (cs->lat_0 <= -M_PI_2) return kDegenerateAzimuthPole;
+  use_figure(cs, kKrovak);
+  return kOk;
+}
+
+int32_t check_modified_stereographic(CoordSystem* cs, SetupWork&) {
+  use_figure(cs, kModifiedStereographic);
+  return kOk;
+}
+
+int32_t check_gs48(CoordSystem* cs, SetupWork&) {
+  use_figure(cs, kGs48);
+  return kOk;
+}
+
+}  // namespace qvn

@@ -1,0 +1,56 @@
+// Checks of the projections seen from a point in space (geos, nsper, tpers), of
+// ups, and of the two-point equidistant projection.
+#include <cmath>
+#include <cstring>
+
+#include "definitions/param_list.hpp"
+#include "definitions/projections/checks.hpp"
+#include "definitions/projections/control_points.hpp"
+#include "definitions/projections/setup_work.hpp"
+#include "host/error_codes.hpp"
+
+namespace qvn {
+namespace {
+
+// Beyond this many semi-major axes PROJ refuses the viewing height: the view has
+// become a parallel projection.
+constexpr double kFarthestView = 1e10;
+
+int32_t height_usable(const CoordSystem* cs, const SetupWork& work) {
+  const double h = work.keys.number("dh");
+  if (!(h > 0)) return kBadHeight;
+  return cs->a > 0 && h / cs->a > kFarthestView ? kBadHeight : kOk;
+}
+
+bool sweep_axis(const char* sweep) {
+  return std::strcmp(sweep, "x") == 0 || std::strcmp(sweep, "y") == 0;
+}
+
+}  // namespace
+
+int32_t check_perspective(CoordSystem* cs, SetupWork& work) { return height_usable(cs, work); }
+
+// The geostationary view lies over the equator and sweeps about x or y.
+int32_t check_geos(CoordSystem* cs, SetupWork& work) {
+  const int32_t code = height_usable(cs, work);
+  if (code != kOk) return code;
+  if (cs->lat_0 != 0.0) return kBadPrimeMeridian;
+  const char* sweep = param_text(cs->params, "ssweep", &cs->error);
+  return sweep != nullptr && !sweep_axis(sweep) ? kBadSweep : kOk;
+}
+
+int32_t check_ups(CoordSystem* cs, SetupWork&) {
+  return cs->es == 0.0 ? kSphereNotAllowed : kOk;
+}
+
+// The two control points must differ: as given, and as places on the sphere (the
+// same pole, or longitudes a whole turn apart), where PROJ refuses them too.
+int32_t check_tpeqd(CoordSystem* cs, SetupWork& work) {
+  const OwnKeys& k = work.keys;
+  const ControlPoint first = {k.number("rlat_1"), k.number("rlon_1")};
+  const ControlPoint second = {k.number("rlat_2"), k.number("rlon_2")};
+  if (first.lat == second.lat && first.lon == second.lon) return kControlPointsCoincide;
+  return arc_between(first, second, &cs->error) <= kCoincidence ? kControlPointsCoincide : kOk;
+}
+
+}  // namespace qvn
