@@ -7,8 +7,10 @@
 #include <proj.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "definitions/projections/registry.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -56,6 +58,168 @@ const Agreement kAgreements[] = {
     {"+proj=merc +ellps=bessel +R_h", -170, 170, -80, 80},
     {"+proj=merc +ellps=WGS84 +R_lat_a=45", -170, 170, -80, 80},
     {"+proj=merc +ellps=airy +R_lat_g=-60", -170, 170, -80, 80},
+    // The other projections: own keys set, on an ellipsoid where the projection
+    // takes one, and on a sphere.
+    {"+proj=aeqd +lat_0=40 +lon_0=-100 +ellps=WGS84", -160, -40, -20, 85},
+    {"+proj=aeqd +lat_0=90 +R=6370997", -180, 180, 0, 89},
+    {"+proj=aeqd +guam +lat_0=13.47 +lon_0=144.75 +x_0=50000 +y_0=50000 +ellps=clrk66", 144, 146, 13, 14},
+    {"+proj=airy +lat_b=30 +R=6370997", -80, 80, -70, 80},
+    {"+proj=airy +no_cut +lat_0=90 +lat_b=60 +R=6370997", -180, 180, -60, 89},
+    {"+proj=aitoff +R=6370997", -180, 180, -89, 89},
+    {"+proj=alsk +ellps=clrk66", -170, -130, 52, 72},
+    {"+proj=alsk +R=6370997", -170, -130, 52, 72},
+    {"+proj=apian +R=6370997", -180, 180, -89, 89},
+    {"+proj=august +R=6370997", -170, 170, -80, 80},
+    {"+proj=bacon +R=6370997", -180, 180, -89, 89},
+    {"+proj=bipc +R=6370997", -160, -30, -40, 60},
+    {"+proj=bipc +ns +R=6370997", -160, -30, -40, 60},
+    {"+proj=boggs +R=6370997", -180, 180, -89, 89},
+    {"+proj=bonne +lat_1=45 +lon_0=10 +ellps=GRS80", -20, 40, 20, 70},
+    {"+proj=bonne +lat_1=-30 +R=6370997", -60, 60, -80, 40},
+    {"+proj=cass +lat_0=50 +lon_0=5 +x_0=100 +ellps=bessel", 0, 10, 45, 55},
+    {"+proj=cass +hyperbolic +lat_0=-16.25 +lon_0=175 +ellps=intl", 173, 177, -18, -15},
+    {"+proj=cass +lon_0=-3 +R=6370997", -20, 14, -60, 60},
+    {"+proj=cc +R=6370997", -60, 60, -70, 70},
+    {"+proj=cea +lat_ts=30 +ellps=WGS84", -180, 180, -85, 85},
+    {"+proj=cea +k_0=0.8 +R=6370997", -180, 180, -89, 89},
+    {"+proj=collg +R=6370997", -180, 180, -89, 89},
+    {"+proj=crast +R=6370997", -180, 180, -89, 89},
+    {"+proj=denoy +R=6370997", -180, 180, -89, 89},
+    {"+proj=eck1 +R=6370997", -180, 180, -89, 89},
+    {"+proj=eck2 +R=6370997", -180, 180, -89, 89},
+    {"+proj=eck3 +R=6370997", -180, 180, -89, 89},
+    {"+proj=eck4 +ellps=GRS80", -180, 180, -89, 89},
+    {"+proj=eck5 +R=6370997", -180, 180, -89, 89},
+    {"+proj=eck6 +R=6370997", -180, 180, -89, 89},
+    {"+proj=eqc +lat_ts=30 +lat_0=10 +R=6370997", -180, 180, -90, 90},
+    {"+proj=eqc +lon_0=20 +ellps=WGS84", -180, 180, -90, 90},
+    {"+proj=eqdc +lat_1=20 +lat_2=60 +lon_0=-96 +ellps=clrk66", -140, -50, 10, 80},
+    {"+proj=eqdc +lat_1=-40 +lat_2=-10 +R=6370997", -60, 60, -80, 20},
+    {"+proj=eqdc +lat_1=30 +R=6370997", -60, 60, -20, 80},
+    {"+proj=euler +lat_1=20 +lat_2=60 +R=6370997", -90, 90, 0, 80},
+    {"+proj=fahey +R=6370997", -180, 180, -89, 89},
+    {"+proj=fouc +R=6370997", -180, 180, -89, 89},
+    {"+proj=fouc_s +n=0.7 +R=6370997", -180, 180, -89, 89},
+    {"+proj=gall +R=6370997", -180, 180, -89, 89},
+    {"+proj=geos +h=35785831 +lon_0=-75 +ellps=GRS80", -130, -20, -60, 60},
+    {"+proj=geos +h=35785831 +sweep=x +R=6378137", -60, 60, -60, 60},
+    {"+proj=gins8 +R=6370997", -180, 180, -89, 89},
+    {"+proj=gn_sinu +n=2 +m=1 +R=6370997", -180, 180, -89, 89},
+    {"+proj=gnom +lat_0=90 +R=6370997", -180, 180, 30, 89},
+    {"+proj=gnom +lat_0=30 +lon_0=20 +R=6370997", -20, 60, 0, 60},
+    {"+proj=goode +R=6370997", -180, 180, -89, 89},
+    {"+proj=gs48 +R=6370997", -125, -67, 25, 50},
+    {"+proj=gs50 +ellps=clrk66", -165, -70, 20, 70},
+    {"+proj=gs50 +R=6370997", -165, -70, 20, 70},
+    {"+proj=hammer +R=6370997", -180, 180, -89, 89},
+    {"+proj=hammer +W=0.5 +M=-2 +R=6370997", -180, 180, -89, 89},
+    {"+proj=hatano +R=6370997", -180, 180, -89, 89},
+    {"+proj=imw_p +lat_1=30 +lat_2=50 +lon_0=10 +ellps=intl", 0, 20, 28, 52},
+    {"+proj=imw_p +lat_1=-60 +lat_2=-56 +lon_1=5 +R=6370997", -10, 10, -62, -54},
+    {"+proj=kav5 +R=6370997", -180, 180, -89, 89},
+    {"+proj=kav7 +R=6370997", -180, 180, -89, 89},
+    {"+proj=krovak +ellps=bessel", 12, 23, 47, 52},
+    {"+proj=krovak +czech +lat_0=49.5 +lon_0=24.8333333 +k=0.9999 +x_0=10 +ellps=bessel", 12, 23, 47, 52},
+    {"+proj=labrd +lat_0=-18.9 +lon_0=46.4372291 +azi=18.9 +k_0=0.9995 +x_0=400000 +y_0=800000 +ellps=intl",
+     43, 51, -26, -12},
+    {"+proj=labrd +lat_0=20 +R=6370997", -10, 10, 10, 30},
+    {"+proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +ellps=GRS80", -30, 40, 25, 80},
+    {"+proj=laea +lat_0=90 +ellps=WGS84", -180, 180, 0, 90},
+    {"+proj=laea +lat_0=-90 +R=6370997", -180, 180, -89, -1},
+    {"+proj=lagrng +W=2 +lat_1=20 +R=6370997", -180, 180, -89, 89},
+    {"+proj=larr +R=6370997", -180, 180, -89, 89},
+    {"+proj=lask +R=6370997", -180, 180, -89, 89},
+    {"+proj=leac +lat_1=30 +ellps=WGS84", -90, 90, -10, 85},
+    {"+proj=leac +lat_1=-20 +south +R=6370997", -90, 90, -85, 10},
+    {"+proj=lee_os +R=6370997", -200, -130, -40, 20},
+    {"+proj=loxim +lat_1=40 +R=6370997", -180, 180, -89, 89},
+    {"+proj=lsat +lsat=5 +path=30 +ellps=GRS80", -180, 180, -60, 60},
+    {"+proj=lsat +lsat=2 +path=100 +R=6370997", -180, 180, -60, 60},
+    {"+proj=mbt_s +R=6370997", -180, 180, -89, 89},
+    {"+proj=mbt_fps +R=6370997", -180, 180, -89, 89},
+    {"+proj=mbtfpp +R=6370997", -180, 180, -89, 89},
+    {"+proj=mbtfpq +R=6370997", -180, 180, -89, 89},
+    {"+proj=mbtfps +R=6370997", -180, 180, -89, 89},
+    {"+proj=mil_os +R=6370997", -20, 60, -20, 60},
+    {"+proj=mill +R=6370997", -180, 180, -89, 89},
+    {"+proj=moll +ellps=WGS84", -180, 180, -89, 89},
+    {"+proj=moll +R=6370997 +lon_0=30", -150, 210, -89, 89},
+    {"+proj=murd1 +lat_1=20 +lat_2=60 +R=6370997", -90, 90, 0, 80},
+    {"+proj=murd2 +lat_1=-20 +lat_2=-60 +R=6370997", -90, 90, -80, 0},
+    {"+proj=murd3 +lat_1=30 +lat_2=50 +R=6370997", -90, 90, 0, 80},
+    {"+proj=nell +R=6370997", -180, 180, -89, 89},
+    {"+proj=nell_h +R=6370997", -180, 180, -89, 89},
+    {"+proj=nicol +R=6370997", -90, 90, -89, 89},
+    {"+proj=nsper +h=3000000 +lat_0=40 +lon_0=-100 +R=6370997", -130, -70, 15, 65},
+    {"+proj=nsper +h=35785831 +ellps=WGS84", -50, 50, -50, 50},
+    {"+proj=nzmg +ellps=intl", 166, 179, -47, -34},
+    {"+proj=ocea +alpha=30 +lonc=10 +R=6370997", -180, 180, -89, 89},
+    {"+proj=ocea +lat_1=30 +lat_2=50 +lon_1=-10 +lon_2=40 +R=6370997", -180, 180, -89, 89},
+    {"+proj=oea +n=1 +m=2 +theta=30 +R=6370997", -60, 60, -50, 50},
+    {"+proj=omerc +lat_0=4 +lonc=102.25 +alpha=323.0257905 +k_0=0.99984 +x_0=804671 +ellps=evrst69",
+     95, 110, -5, 10},
+    {"+proj=omerc +lat_0=45 +lonc=-86 +alpha=337.25 +gamma=337.25 +no_rot +ellps=GRS80", -95, -80, 40, 50},
+    {"+proj=omerc +gamma=30 +lonc=10 +lat_0=40 +no_off +ellps=WGS84", 0, 20, 30, 50},
+    {"+proj=omerc +lat_0=40 +lonc=10 +alpha=50 +no_uoff +R=6370997", 0, 20, 30, 50},
+    {"+proj=omerc +lat_1=30 +lat_2=50 +lon_1=-10 +lon_2=20 +lat_0=40 +R=6370997", -20, 30, 20, 60},
+    {"+proj=ortel +R=6370997", -180, 180, -89, 89},
+    {"+proj=ortho +lat_0=40 +lon_0=-100 +ellps=WGS84", -150, -50, 0, 80},
+    {"+proj=ortho +lat_0=90 +R=6370997", -180, 180, 10, 89},
+    {"+proj=pconic +lat_1=20 +lat_2=60 +lat_0=40 +R=6370997", -60, 60, 10, 80},
+    {"+proj=poly +lon_0=-54 +ellps=aust_SA", -74, -34, -33, 5},
+    {"+proj=poly +R=6370997", -60, 60, -80, 80},
+    {"+proj=putp1 +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp2 +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp3 +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp3p +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp4p +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp5 +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp5p +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp6 +R=6370997", -180, 180, -89, 89},
+    {"+proj=putp6p +R=6370997", -180, 180, -89, 89},
+    {"+proj=qua_aut +R=6370997", -180, 180, -89, 89},
+    {"+proj=rouss +lat_0=49 +lon_0=-66.5 +k_0=0.999912 +x_0=304800 +y_0=304800 +ellps=clrk66",
+     -70, -63, 46, 52},
+    {"+proj=rouss +lat_0=30 +R=6370997", -10, 10, 20, 40},
+    {"+proj=rpoly +lat_ts=30 +R=6370997", -180, 180, -89, 89},
+    {"+proj=sinu +lon_0=-60 +ellps=WGS84", -180, 120, -89, 89},
+    {"+proj=sinu +R=6370997", -180, 180, -89, 89},
+    {"+proj=somerc +lat_0=46.95240555555556 +lon_0=7.439583333333333 +x_0=600000 +y_0=200000 +ellps=bessel",
+     5, 11, 45, 48.5},
+    {"+proj=somerc +lat_0=30 +R=6370997", -20, 20, 10, 50},
+    {"+proj=sterea +lat_0=52.15616055555555 +lon_0=5.38763888888889 +k=0.9999079 +x_0=155000 +ellps=bessel",
+     3, 8, 50, 54},
+    {"+proj=sterea +lat_0=-40 +R=6370997", -40, 40, -80, 0},
+    {"+proj=gstmerc +lat_0=-21.116666667 +lon_0=55.53333333 +x_0=160000 +y_0=50000 +ellps=intl", 54, 57, -22, -20},
+    {"+proj=gstmerc +R=6370997", -30, 30, -60, 60},
+    {"+proj=tcc +R=6370997", -60, 60, -80, 80},
+    {"+proj=tcea +R=6370997", -60, 60, -80, 80},
+    {"+proj=tissot +lat_1=20 +lat_2=60 +R=6370997", -90, 90, 0, 80},
+    {"+proj=tpeqd +lat_1=10 +lon_1=-10 +lat_2=40 +lon_2=20 +R=6370997", -60, 60, -60, 80},
+    {"+proj=tpeqd +lat_1=50 +lon_1=-5 +lat_2=58 +lon_2=40 +ellps=WGS84", -30, 60, 30, 70},
+    {"+proj=tpers +h=5500000 +tilt=30 +azi=20 +lat_0=40 +lon_0=-100 +R=6370997", -140, -60, 10, 70},
+    {"+proj=tpers +h=35000000 +lat_0=10 +ellps=WGS84", -40, 40, -30, 50},
+    {"+proj=ups +ellps=WGS84", -180, 180, 60, 90},
+    {"+proj=ups +south +ellps=intl", -180, 180, -90, -60},
+    {"+proj=urm5 +n=0.8 +q=0.33 +alpha=10 +R=6370997", -180, 180, -89, 89},
+    {"+proj=urmfps +n=0.5 +R=6370997", -180, 180, -89, 89},
+    {"+proj=vandg +R=6370997", -180, 180, -89, 89},
+    {"+proj=vandg2 +R=6370997", -180, 180, -89, 89},
+    {"+proj=vandg3 +R=6370997", -180, 180, -89, 89},
+    {"+proj=vandg4 +R=6370997", -180, 180, -89, 89},
+    {"+proj=vitk1 +lat_1=20 +lat_2=60 +R=6370997", -90, 90, 0, 80},
+    {"+proj=wag1 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wag2 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wag3 +lat_ts=30 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wag4 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wag5 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wag6 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wag7 +R=6370997", -180, 180, -89, 89},
+    {"+proj=weren +R=6370997", -180, 180, -89, 89},
+    {"+proj=wink1 +lat_ts=30 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wink2 +lat_1=40 +R=6370997", -180, 180, -89, 89},
+    {"+proj=wintri +R=6370997", -180, 180, -89, 89},
+    {"+proj=wintri +lat_1=0 +ellps=WGS84", -180, 180, -89, 89},
 };
 
 constexpr int kSteps = 9;
@@ -164,6 +328,28 @@ TEST(SphereRadii, AreProjsRadii) {
     session.release(c.cs);
   }
   proj_context_destroy(context);
+}
+
+// Every identifier of the projection table: a PROJ-backed one has a row above, the
+// geographic and geocentric ones create their objects without PROJ's projection.
+TEST(ProjAgreement, EveryIdentifierIsCovered) {
+  DefinitionSession session;
+  int identifiers = 0;
+  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row, ++identifiers) {
+    SCOPED_TRACE(row->name);
+    const std::string proj = std::string("+proj=") + row->name + " ";
+    if (row->kind == qvn::ProjectionKind::kProj) {
+      bool found = false;
+      for (const Agreement& a : kAgreements) found = found || std::string(a.definition).find(proj) == 0;
+      EXPECT_TRUE(found);
+      continue;
+    }
+    const Created c = session.create((proj + "+ellps=WGS84").c_str());
+    ASSERT_NE(c.cs, nullptr) << "error " << c.error;
+    session.release(c.cs);
+  }
+  EXPECT_EQ(identifiers, 129);
+  EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 
 }  // namespace
