@@ -30,9 +30,9 @@ XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_t failu
   in.xyzt = {point.x, point.y, 0, 0};
   const PJ_COORD out = proj_trans(cs->projection.projection, direction, in);
   // Some inverses (hammer's, at the rim) answer a NaN without an error: a NaN
-  // would pass the later stages as an input missing value, so it fails here.
-  if (std::isnan(out.xy.x) || std::isnan(out.xy.y)) return failed(cs, failure);
-  if (out.xy.x != HUGE_VAL) return {out.xy.x, out.xy.y};
+  // would pass the later stages as an input missing value, so it fails too.
+  const bool number = out.xy.x != HUGE_VAL && !std::isnan(out.xy.x) && !std::isnan(out.xy.y);
+  if (number) return {out.xy.x, out.xy.y};
   const int err = proj_errno_reset(cs->projection.projection);
   return failed(cs, err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD ? kOutOfRange : failure);
 }
