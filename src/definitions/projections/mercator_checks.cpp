@@ -31,10 +31,10 @@ int32_t check_utm(CoordSystem* cs, SetupWork& work) {
     if (zone < 1 || zone > kZones) return kBadZone;
     zone_index = zone - 1;
   } else {
-    zone_index = static_cast<int32_t>(
-        std::floor((wrap_half_turn(cs->lon_0) + M_PI) * kZonesPerHalfTurn / M_PI));
-    if (zone_index < 0) zone_index = 0;
-    if (zone_index >= kZones) zone_index = kZones - 1;
+    // Clamped before the conversion to an integer: a lon_0 of infinity wraps to NaN,
+    // which no integer holds; it takes the first zone.
+    const double zone = std::floor((wrap_half_turn(cs->lon_0) + M_PI) * kZonesPerHalfTurn / M_PI);
+    zone_index = zone >= kZones ? kZones - 1 : zone >= 0 ? static_cast<int32_t>(zone) : 0;
   }
   cs->projection.central_meridian = (zone_index + 0.5) * M_PI / kZonesPerHalfTurn - M_PI;
   return kOk;

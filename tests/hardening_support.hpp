@@ -1,0 +1,68 @@
+// Bookkeeping for the hardening tests: the objects a test made, the host blocks they
+// hold, and the proof that those are all the host still has live.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "definitions/coord_system.hpp"
+#include "support/definition_session.hpp"
+
+namespace qvntest {
+
+// The record, its entries and, once built, its grid list with one block per record.
+inline std::vector<const void*> object_blocks(const qvn::CoordSystem* cs) {
+  std::vector<const void*> blocks{cs};
+  for (const qvn::ParamEntry* e = cs->params; e != nullptr; e = e->next) blocks.push_back(e);
+  if (cs->grid_list != nullptr) {
+    blocks.push_back(cs->grid_list);
+    for (int32_t i = 0; i < cs->grid_count; ++i) blocks.push_back(cs->grid_list[i]);
+  }
+  return blocks;
+}
+
+class ObjectLedger {
+ public:
+  explicit ObjectLedger(DefinitionSession& session) : session_(session) {}
+  ~ObjectLedger() { release_all(); }
+
+  qvn::CoordSystem* keep(qvn::CoordSystem* cs) {
+    if (cs != nullptr) objects_.push_back(cs);
+    return cs;
+  }
+
+  // Live host blocks are exactly the kept objects' blocks.
+  ::testing::AssertionResult only_objects_live() const {
+    size_t held = 0;
+    for (const qvn::CoordSystem* cs : objects_) {
+      for (const void* block : object_blocks(cs)) {
+        if (!session_.host.owns_block(block)) return ::testing::AssertionFailure() << block << " is no live block";
+        ++held;
+      }
+    }
+    const size_t live = session_.host.live_blocks();
+    if (live != held) return ::testing::AssertionFailure() << live << " live blocks, " << held << " in objects";
+    return ::testing::AssertionSuccess();
+  }
+
+  // Grid list and entries through the host's free routine, then the record (and its
+  // PROJ objects) through the object's release operation.
+  void release_all() {
+    qvn::MemoryServices* memory = session_.host.context()->memory;
+    for (qvn::CoordSystem* cs : objects_) {
+      for (int32_t i = 0; cs->grid_list != nullptr && i < cs->grid_count; ++i)
+        memory->free(memory, cs->grid_list[i], 0, 4);
+      if (cs->grid_list != nullptr) memory->free(memory, cs->grid_list, 0, 4);
+      session_.release(cs);
+    }
+    objects_.clear();
+  }
+
+ private:
+  DefinitionSession& session_;
+  std::vector<qvn::CoordSystem*> objects_;
+};
+
+}  // namespace qvntest
