@@ -257,6 +257,32 @@ TEST(ProjectionSetup, AcceptsTheEdgesOfEachCondition) {
   }
 }
 
+// Every allocation that can fail, failed in turn: nothing stays with the host.
+TEST(ProjectionSetup, OutOfHostMemoryLeavesNothingBehind) {
+  DefinitionSession session;
+  const char* definitions[] = {
+      "+proj=omerc +lat_1=30 +lat_2=50 +lon_2=10 +ellps=WGS84",
+      "+proj=geos +h=35785831 +sweep=z +ellps=WGS84",
+      "+proj=krovak +ellps=WGS84",
+      "+proj=ob_tran +o_proj=bonne +o_lat_p=10 +R=1",
+  };
+  for (const char* definition : definitions) {
+    SCOPED_TRACE(definition);
+    const uint64_t before = session.host.allocation_count();
+    const Created whole = session.create(definition);
+    const uint64_t needed = session.host.allocation_count() - before;
+    EXPECT_GT(needed, 2u);
+    if (whole.cs != nullptr) session.release(whole.cs);
+    for (uint64_t n = 1; n <= needed; ++n) {
+      session.host.fail_allocation_at(n);
+      const Created c = session.create(definition);
+      session.host.fail_allocation_at(0);
+      if (c.cs != nullptr) session.release(c.cs);
+      EXPECT_EQ(session.host.live_blocks(), 0u) << n;
+    }
+  }
+}
+
 // A rotated projection that refuses gives ob_tran no code of its own: quiet end.
 TEST(ProjectionSetup, RotatedProjectionsRefusalEndsQuietly) {
   DefinitionSession session;
