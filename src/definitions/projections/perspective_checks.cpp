@@ -39,8 +39,12 @@ int32_t check_geos(CoordSystem* cs, SetupWork& work) {
   return sweep != nullptr && !sweep_axis(sweep) ? kBadSweep : kOk;
 }
 
-int32_t check_ups(CoordSystem* cs, SetupWork&) {
-  return cs->es == 0.0 ? kSphereNotAllowed : kOk;
+// UPS is centred on its pole whatever lat_0 says; the object's central latitude is
+// that pole, so that the far pole is refused as the antipode of the centre.
+int32_t check_ups(CoordSystem* cs, SetupWork& work) {
+  if (cs->es == 0.0) return kSphereNotAllowed;
+  cs->lat_0 = work.keys.flag("bsouth") ? -M_PI_2 : M_PI_2;
+  return kOk;
 }
 
 // The two control points must differ: as given, and as places on the sphere (the

@@ -29,9 +29,10 @@ XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_t failu
   PJ_COORD in;
   in.xyzt = {point.x, point.y, 0, 0};
   const PJ_COORD out = proj_trans(cs->projection.projection, direction, in);
-  // Some inverses (hammer's, at the rim) answer a NaN without an error: a NaN
-  // would pass the later stages as an input missing value, so it fails too.
-  const bool number = out.xy.x != HUGE_VAL && !std::isnan(out.xy.x) && !std::isnan(out.xy.y);
+  // Some projections answer a NaN or an infinity without an error (hammer's inverse
+  // at the rim, imw_p and vandg3 at the poles, somerc's y at the far pole): a NaN
+  // would pass the later stages as an input missing value, so these fail too.
+  const bool number = std::isfinite(out.xy.x) && std::isfinite(out.xy.y);
   if (number) return {out.xy.x, out.xy.y};
   const int err = proj_errno_reset(cs->projection.projection);
   return failed(cs, err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD ? kOutOfRange : failure);

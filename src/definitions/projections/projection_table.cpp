@@ -159,7 +159,7 @@ constexpr ProjectionRow kProjections[] = {
     {"tmerc", 251, kProj, nullptr, nullptr, kToleranceFailed, kNoConvergence, within_quarter_turn},
     {"tpeqd", 252, kProj, kTpeqdKeys, check_tpeqd, kAsinGuard, kAsinGuard, nullptr},
     {"tpers", 247, kProj, kTpersKeys, check_perspective, kToleranceFailed, kToleranceFailed, nullptr},
-    {"ups", 253, kProj, kSouth, check_ups, kToleranceFailed, kToleranceFailed, nullptr},
+    {"ups", 253, kProj, kSouth, check_ups, kToleranceFailed, kToleranceFailed, short_of_the_antipode},
     {"urm5", 256, kProj, kUrm5Keys, check_urm5, kAsinGuard, kToleranceFailed, nullptr},
     {"urmfps", 255, kProj, kN, check_urmfps, kAsinGuard, kAsinGuard, nullptr},
     {"utm", 254, kProj, kUtmKeys, check_utm, kToleranceFailed, kNoConvergence, within_quarter_turn},
