@@ -86,6 +86,18 @@ TEST(Converter, ReportsLinesWithoutCoordinatesAndPassesThemThrough) {
   EXPECT_TRUE(run.bad_lines);
 }
 
+TEST(Converter, ReportInTheMiddleOfARoundLosesNothing) {
+  // Batches of 2: the report comes while one round converts and the next is half full.
+  std::string input = "0 0\n1 0\n2 0\nbad\n", expected = "1000.00\t0.00 0.00\n1001.00\t0.00 0.00\n1002.00\t0.00 0.00\nbad\n";
+  for (int i = 3; i < 13; ++i) {  // 13 is the stand-in's failing point
+    input += std::to_string(i) + " 0\n";
+    expected += std::to_string(1000 + i) + ".00\t0.00 0.00\n";
+  }
+  const Outcome run = convert(input, {}, {}, 2);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "qvnconv: in.txt:4: no coordinates in this line\n");
+}
+
 TEST(Converter, FailedPointPrintsStarsAndGoesOn) {
   const Outcome run = convert("13 1 5 a\n1 1 5 b\n", {}, {});
   EXPECT_EQ(run.out, "*\t* inf a\n1001.00\t2.00 5.00 b\n");

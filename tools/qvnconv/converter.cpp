@@ -27,10 +27,16 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
-  pending_.reserve(round_points_);
-  x_.reserve(round_points_);
-  y_.reserve(round_points_);
-  z_.reserve(round_points_);
+  for (Round& round : rounds_) {
+    round.pending.reserve(round_points_);
+    round.x.reserve(round_points_);
+    round.y.reserve(round_points_);
+    round.z.reserve(round_points_);
+  }
+}
+
+Converter::~Converter() {
+  if (converting_ != nullptr) wait_for_conversion(*converting_);
 }
 
 void Converter::convert_stream(std::FILE* in, const std::string& name) {
@@ -54,72 +60,96 @@ void Converter::add_line(std::string_view line, const std::string& name, uint64_
     std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", name.c_str(),
                  static_cast<unsigned long long>(number));
   }
-  Pending entry{text_.size(), line.size(), kNoPoint};
-  text_.append(line);
+  Round& round = *filling_;
+  Pending entry{round.text.size(), line.size(), kNoPoint};
+  round.text.append(line);
   if (parsed.kind == LineKind::kPoint) {
     entry.coordinates_end = parsed.coordinates_end;
     const double scale = input_.geographic ? kRadiansPerDegree : 1.0;
-    x_.push_back(parsed.x * scale);
-    y_.push_back(parsed.y * scale);
-    z_.push_back(parsed.z);
+    round.x.push_back(parsed.x * scale);
+    round.y.push_back(parsed.y * scale);
+    round.z.push_back(parsed.z);
   }
-  pending_.push_back(entry);
-  if (x_.size() >= round_points_ || pending_.size() >= round_points_ || text_.size() >= kMaxPendingText)
-    flush();
+  round.pending.push_back(entry);
+  if (round.x.size() < round_points_ && round.pending.size() < round_points_ &&
+      round.text.size() < kMaxPendingText)
+    return;
+
+  // The round is full: the one before must be done first, as it uses the same
+  // conversions; it is written while this one converts.
+  Round* before = converting_;
+  if (before != nullptr) wait_for_conversion(*before);
+  start_conversion(round);
+  converting_ = &round;
+  filling_ = &round == &rounds_[0] ? &rounds_[1] : &rounds_[0];  // idle, or written just below
+  if (before != nullptr) write(*before);
 }
 
-void Converter::convert_round() {
-  const size_t points = x_.size();
+void Converter::start_conversion(Round& round) {
+  const size_t points = round.x.size();
   const size_t batches = (points + batch_points_ - 1) / batch_points_;
   // Conversion w takes batches w, w + W, ...: each batch is one transform call.
-  auto run = [&](size_t w) {
+  auto run = [this, &round, points, batches](size_t w) {
     for (size_t b = w; b < batches; b += conversions_.size()) {
       const size_t first = b * batch_points_;
       const size_t count = std::min(batch_points_, points - first);
-      conversions_[w](static_cast<int32_t>(count), x_.data() + first, y_.data() + first, z_.data() + first);
+      conversions_[w](static_cast<int32_t>(count), round.x.data() + first, round.y.data() + first,
+                      round.z.data() + first);
     }
   };
-  std::vector<std::thread> helpers;
-  const size_t used = std::min(batches, conversions_.size());
-  for (size_t w = 1; w < used; ++w) {
+  for (size_t w = 0; w < std::min(batches, conversions_.size()); ++w) {
     try {
-      helpers.emplace_back(run, w);
+      round.workers.emplace_back(run, w);
     } catch (const std::system_error&) {
       run(w);  // no thread to be had: the batches are converted here instead
     }
   }
-  if (used > 0) run(0);
-  for (std::thread& helper : helpers) helper.join();
+}
+
+void Converter::wait_for_conversion(Round& round) {
+  for (std::thread& worker : round.workers) worker.join();
+  round.workers.clear();
 }
 
 void Converter::flush() {
-  convert_round();
+  if (converting_ != nullptr) {
+    wait_for_conversion(*converting_);
+    write(*converting_);
+    converting_ = nullptr;
+  }
+  start_conversion(*filling_);
+  wait_for_conversion(*filling_);
+  write(*filling_);
+}
+
+void Converter::write(Round& round) {
   size_t point = 0;
-  for (const Pending& entry : pending_) {
-    const std::string_view line(text_.data() + entry.start, entry.length);
+  for (const Pending& entry : round.pending) {
+    const std::string_view line(round.text.data() + entry.start, entry.length);
     if (entry.coordinates_end == kNoPoint) {
       output_text_.append(line);
       output_text_ += '\n';
     } else {
-      write_point(line, entry.coordinates_end, point++);
+      write_point(round, line, entry.coordinates_end, point++);
     }
   }
   if (!output_text_.empty()) std::fwrite(output_text_.data(), 1, output_text_.size(), out_);
   output_text_.clear();
-  text_.clear();
-  pending_.clear();
-  x_.clear();
-  y_.clear();
-  z_.clear();
+  round.text.clear();
+  round.pending.clear();
+  round.x.clear();
+  round.y.clear();
+  round.z.clear();
 }
 
-void Converter::write_point(std::string_view line, size_t coordinates_end, size_t point) {
+void Converter::write_point(const Round& round, std::string_view line, size_t coordinates_end,
+                            size_t point) {
   std::string& out = output_text_;
   if (output_.echo) {
     out.append(line.substr(0, coordinates_end));
     out += '\t';
   }
-  double first = x_[point], second = y_[point], z = z_[point];
+  double first = round.x[point], second = round.y[point], z = round.z[point];
   if (std::isnan(first) || std::isnan(second)) {
     // No position and no height: the height prints as cs2cs prints it then.
     out += "*\t*";

@@ -1,8 +1,11 @@
 // The streaming part of qvnconv: reads lines, gathers their points into batches,
 // has each batch converted in one call, and writes the lines back in order with the
-// results formatted the way cs2cs writes them. With several conversions (each with
-// objects of its own) one round holds a batch for each, converted side by side.
-// Memory stays bounded by the round.
+// results formatted the way cs2cs writes them.
+//
+// Lines are gathered in rounds of one batch per conversion (each conversion has
+// objects of its own, so their batches run side by side). While one round is being
+// converted, the next is read and the one before is written. Memory stays bounded by
+// the two rounds.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "angle_text.hpp"
@@ -36,24 +40,36 @@ class Converter {
  public:
   Converter(LineSyntax input, OutputStyle output, std::vector<BatchConversion> conversions,
             std::FILE* out, std::FILE* err, size_t batch_points = kBatchPoints);
+  ~Converter();
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
 
   // Every line of `in`; `name` names it in reports ("file:line").
   void convert_stream(std::FILE* in, const std::string& name);
-  // Converts and writes what is still pending.
+  // Converts and writes everything still pending.
   void flush();
 
   bool saw_lines_without_coordinates() const { return lines_without_coordinates_ != 0; }
 
  private:
   struct Pending {
-    size_t start, length;      // the line in text_
+    size_t start, length;      // the line in text
     size_t coordinates_end;    // kNoPoint for a line written unchanged
   };
   static constexpr size_t kNoPoint = static_cast<size_t>(-1);
 
+  struct Round {
+    std::string text;          // the lines, back to back
+    std::vector<Pending> pending;
+    std::vector<double> x, y, z;
+    std::vector<std::thread> workers;
+  };
+
   void add_line(std::string_view line, const std::string& name, uint64_t number);
-  void convert_round();
-  void write_point(std::string_view line, size_t coordinates_end, size_t point);
+  void start_conversion(Round& round);
+  void wait_for_conversion(Round& round);
+  void write(Round& round);
+  void write_point(const Round& round, std::string_view line, size_t coordinates_end, size_t point);
 
   LineSyntax input_;
   OutputStyle output_;
@@ -64,9 +80,9 @@ class Converter {
   size_t round_points_;  // a batch for each conversion
   NumberFormat xy_format_, z_format_;
 
-  std::string text_;              // the pending lines, back to back
-  std::vector<Pending> pending_;
-  std::vector<double> x_, y_, z_;
+  Round rounds_[2];
+  Round* filling_ = &rounds_[0];
+  Round* converting_ = nullptr;  // the round before, while its conversion runs
   std::string output_text_;
   uint64_t lines_without_coordinates_ = 0;
 };
