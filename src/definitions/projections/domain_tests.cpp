@@ -9,24 +9,26 @@ namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
-constexpr double kTolerance = 1e-10;  // radians
+constexpr double kPoleTolerance = 1e-10;  // radians
+// Bound on 1 + cos(distance from the centre), the one PROJ's spherical form uses.
+constexpr double kAntipodeTolerance = 1e-10;
 
 }  // namespace
 
 int32_t off_the_poles(const CoordSystem*, XY point) {
-  return std::fabs(std::fabs(point.y) - kHalfPi) <= kTolerance ? kToleranceFailed : kOk;
+  return std::fabs(std::fabs(point.y) - kHalfPi) <= kPoleTolerance ? kToleranceFailed : kOk;
 }
 
 int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
-  // Haversine of the distance to the antipode: exact near zero, where the cosine
-  // of the distance would cancel.
+  if (cs->es == 0.0) return kOk;  // PROJ's spherical form refuses these points itself
+  // 1 + cos(distance from the centre) is twice the haversine of the distance to
+  // the antipode, which keeps its precision where the cosine form cancels.
   const double antipode_lat = -cs->lat_0;
   const double half_dlat = (point.y - antipode_lat) / 2;
   const double half_dlon = (point.x - cs->projection.central_meridian - kPi) / 2;
   const double haversine = std::sin(half_dlat) * std::sin(half_dlat) +
                            std::cos(point.y) * std::cos(antipode_lat) * std::sin(half_dlon) * std::sin(half_dlon);
-  const double limit = std::sin(kTolerance / 2);
-  return haversine <= limit * limit ? kToleranceFailed : kOk;
+  return 2 * haversine <= kAntipodeTolerance ? kToleranceFailed : kOk;
 }
 
 }  // namespace qvn
