@@ -257,6 +257,33 @@ TEST(ProjectionSetup, AcceptsTheEdgesOfEachCondition) {
   }
 }
 
+// A fault in an own key stays in the object when nothing refuses; a number that
+// cannot be read counts as no number for the checks.
+TEST(ProjectionSetup, OwnKeyFaultsStayInTheObject) {
+  DefinitionSession session;
+  struct Case {
+    const char* definition;
+    int32_t object_error;
+  } cases[] = {
+      {"+proj=hammer +M=abc +R=6370997", qvn::kBadNumber},
+      {"+proj=bipc +ns=yes +R=6370997", qvn::kBadBoolean},
+      {"+proj=wink2 +lat_1=10d20d +R=6370997", qvn::kMalformedAngle},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.definition);
+    const Created c = session.create(k.definition);
+    ASSERT_NE(c.cs, nullptr);
+    EXPECT_EQ(c.error, 0);
+    EXPECT_TRUE(c.messages.empty());
+    EXPECT_EQ(c.cs->error, k.object_error);
+    session.release(c.cs);
+  }
+  const Created refused = session.create("+proj=oea +n=abc +m=1 +R=6370997");
+  EXPECT_EQ(refused.cs, nullptr);
+  EXPECT_EQ(refused.error, 39);
+  EXPECT_EQ(session.host.live_blocks(), 0u);
+}
+
 // Every allocation that can fail, failed in turn: nothing stays with the host.
 TEST(ProjectionSetup, OutOfHostMemoryLeavesNothingBehind) {
   DefinitionSession session;
