@@ -139,6 +139,15 @@ TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {
   EXPECT_EQ(ours.err, "qvnconv: " + testing::TempDir() + "qvnconv_e2e_bad_line.in:2: no coordinates in this line\n");
 }
 
+TEST(Qvnconv, UnreadableFileIsReportedAndTheOthersAreConverted) {
+  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32 + " /nonexistent/in.txt /", "10 52\n", "unreadable");
+  EXPECT_EQ(ours.status, 1);
+  EXPECT_EQ(ours.out, "568649.70\t5761510.32 0.00\n");
+  EXPECT_EQ(ours.err,
+            "qvnconv: cannot read /nonexistent/in.txt: No such file or directory\n"
+            "qvnconv: cannot read /: Is a directory\n");
+}
+
 TEST(Qvnconv, ManyBatchesStreamInOrder) {
   std::string input;
   for (int i = 0; i < 10000; ++i) input += std::to_string(5 + i % 9) + " " + std::to_string(40 + i % 17) + " #" + std::to_string(i) + "\n";

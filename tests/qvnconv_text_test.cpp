@@ -60,6 +60,7 @@ TEST(AppendDms, DropsZeroFieldsAndCarriesRoundedSeconds) {
   EXPECT_EQ(dms(-1e-9, {}), "0dW");
   EXPECT_EQ(dms(10.0001, {}), "10d0'0.36\"E");
   EXPECT_EQ(dms(10.0001, {3, true}), "10d00'00.360\"E");
+  EXPECT_EQ(dms(-1e15, {8, false}), "1e+15dW");  // too many seconds to count
   // Whole seconds keep their zeros: 10" stays 10" (cs2cs -w0 writes 1").
   EXPECT_EQ(dms(22 + 43 / 60.0 + 10 / 3600.0, {0, false}), "22d43'10\"E");
 }

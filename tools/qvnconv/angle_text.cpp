@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "decimal.hpp"
 
@@ -102,7 +103,15 @@ void append_dms(std::string& out, double radians, DmsStyle style, char positive,
   // to those units, rounded half up, gives the same digits as cs2cs.
   const uint64_t scale = kPowersOfTen[style.digits];
   const double units_per_radian = 180.0 / M_PI * 3600.0 * static_cast<double>(scale);
-  const uint64_t units = static_cast<uint64_t>(std::floor(std::fabs(radians) * units_per_radian + 0.5));
+  const double rounded = std::floor(std::fabs(radians) * units_per_radian + 0.5);
+  if (!(rounded < 0x1p63)) {  // beyond any count of seconds: whole degrees in exponent form
+    char buffer[32];
+    out.append(buffer, static_cast<size_t>(std::snprintf(buffer, sizeof buffer, "%.6gd",
+                                                         std::fabs(radians) * (180.0 / M_PI))));
+    out += hemisphere;
+    return;
+  }
+  const uint64_t units = static_cast<uint64_t>(rounded);
   const uint64_t per_minute = 60 * scale;
   uint64_t second_units = units % per_minute;
   const uint64_t minutes = units / per_minute % 60;

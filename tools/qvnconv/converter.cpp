@@ -1,6 +1,7 @@
 #include "converter.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -39,7 +40,7 @@ Converter::~Converter() {
   if (converting_ != nullptr) wait_for_conversion(*converting_);
 }
 
-void Converter::convert_stream(std::FILE* in, const std::string& name) {
+bool Converter::convert_stream(std::FILE* in, const std::string& name) {
   char* buffer = nullptr;
   size_t capacity = 0;
   uint64_t number = 0;
@@ -48,7 +49,10 @@ void Converter::convert_stream(std::FILE* in, const std::string& name) {
     if (length > 0 && buffer[length - 1] == '\n') --length;
     add_line(std::string_view(buffer, length), name, ++number);
   }
+  const int error = errno;
   std::free(buffer);
+  errno = error;
+  return std::ferror(in) == 0;
 }
 
 void Converter::add_line(std::string_view line, const std::string& name, uint64_t number) {

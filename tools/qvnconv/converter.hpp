@@ -44,8 +44,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Every line of `in`; `name` names it in reports ("file:line").
-  void convert_stream(std::FILE* in, const std::string& name);
+  // Every line of `in`; `name` names it in reports ("file:line"). False when reading
+  // failed before the end (errno tells why).
+  bool convert_stream(std::FILE* in, const std::string& name);
   // Converts and writes everything still pending.
   void flush();
 

@@ -67,19 +67,16 @@ int run(const qvnconv::Options& options) {
   bool unreadable = false;
   const std::vector<std::string> stdin_only{"-"};
   for (const std::string& file : options.files.empty() ? stdin_only : options.files) {
-    if (file == "-") {
-      converter.convert_stream(stdin, "<stdin>");
-      continue;
-    }
-    std::FILE* in = std::fopen(file.c_str(), "r");
-    if (in == nullptr) {
+    const bool standard_input = file == "-";
+    std::FILE* in = standard_input ? stdin : std::fopen(file.c_str(), "r");
+    const bool read = in != nullptr && converter.convert_stream(in, standard_input ? "<stdin>" : file);
+    if (!read) {
+      const int error = errno;
       converter.flush();
-      std::fprintf(stderr, "qvnconv: cannot open %s: %s\n", file.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "qvnconv: cannot read %s: %s\n", file.c_str(), std::strerror(error));
       unreadable = true;
-      continue;
     }
-    converter.convert_stream(in, file);
-    std::fclose(in);
+    if (in != nullptr && !standard_input) std::fclose(in);
   }
   converter.flush();
   if (std::fflush(stdout) != 0) {
