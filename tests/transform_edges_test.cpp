@@ -145,6 +145,35 @@ TEST_F(TransformEdges, MissingPointsComeBackBitForBit) {
   }
 }
 
+// A number in x with no number in y (or an infinity in x) goes through the stages;
+// where a datum shift or a geocentric end cannot make a place of it, the point comes
+// back as the module's missing value.
+TEST_F(TransformEdges, PointsThatAreNoPlaceAreMarkedInTheGeocentricSteps) {
+  struct Case {
+    const char* src;
+    const char* dst;
+    std::array<double, 3> point;
+  };
+  const std::vector<Case> cases = {
+      {kWgs84, "+proj=latlong +datum=potsdam", {0.2, NAN, 0}},
+      {kWgs84, "+proj=latlong +datum=potsdam", {INFINITY, 0.7, 0}},
+      {kWgs84, "+proj=latlong +datum=potsdam", {0.2, 0.7, NAN}},
+      {"+proj=geocent +datum=WGS84", kWgs84, {4e6, NAN, 4.9e6}},
+      {kWgs84, "+proj=geocent +datum=WGS84", {0.2, NAN, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.src) + " -> " + c.dst);
+    qvn::CoordSystem* src = make(c.src);
+    qvn::CoordSystem* dst = make(c.dst);
+    Arrays a({c.point, {0.2, 0.7, 0}});
+    if (std::string(c.src).find("geocent") != std::string::npos) a.x[1] = 4e6, a.y[1] = 7e5, a.z[1] = 4.9e6;
+    EXPECT_EQ(run(src, dst, a), 0);
+    EXPECT_EQ(bits(a.x[0]), kMissing);
+    EXPECT_EQ(bits(a.y[0]), kMissing);
+    EXPECT_TRUE(std::isfinite(a.x[1]) && std::isfinite(a.y[1]));
+  }
+}
+
 // A point beyond the pole going into a projection: alone it ends the call, among
 // others it is marked and the call goes on.
 TEST_F(TransformEdges, TransientFailureEndsASinglePointAndMarksOneOfMany) {

@@ -5,6 +5,7 @@
 #include <proj.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -199,25 +200,33 @@ TEST_F(GeocentricTest, ConvertsLikeProjAndFailsOnlyBeyondAPole) {
       {0.3, 0.8, 120, true},          {-3.1, -1.5707963267948966, 0, true},
       {10.5, 0.4, 10, true},          {-25, 0.4, 10, true},  // whole turns beyond PROJ's limit
       {0.3, 1.5707963267958966, 0, false}, {0.3, -2.0, 0, false},
+      {0.3, NAN, 0, false},           {INFINITY, 0.4, 0, false}, {0.3, 0.4, NAN, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lon);
     double x = c.lon, y = c.lat, z = c.h;
     ASSERT_EQ(qvn::geodetic_to_geocentric(cart, &x, &y, &z), c.converts);
     if (!c.converts) {
-      EXPECT_EQ(x, c.lon);
-      EXPECT_EQ(y, c.lat);
-      EXPECT_EQ(z, c.h);
+      EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(c.lon));
+      EXPECT_EQ(std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(c.lat));
+      EXPECT_EQ(std::bit_cast<uint64_t>(z), std::bit_cast<uint64_t>(c.h));
       continue;
     }
     const PJ_COORD r = proj_trans(reference, PJ_FWD, proj_coord(std::remainder(c.lon, 2 * M_PI), c.lat, c.h, 0));
     EXPECT_NEAR(x, r.xyz.x, 1e-6);
     EXPECT_NEAR(y, r.xyz.y, 1e-6);
     EXPECT_NEAR(z, r.xyz.z, 1e-6);
-    qvn::geocentric_to_geodetic(cart, &x, &y, &z);
+    ASSERT_TRUE(qvn::geocentric_to_geodetic(cart, &x, &y, &z));
     EXPECT_NEAR(x, std::remainder(c.lon, 2 * M_PI), 1e-11);
     EXPECT_NEAR(y, c.lat, 1e-11);
     EXPECT_NEAR(z, c.h, 1e-6);
+  }
+  // Back from X, Y, Z only a NaN or an infinity fails, and leaves the point as it was.
+  for (const std::array<double, 3>& p : std::vector<std::array<double, 3>>{
+           {4e6, NAN, 4e6}, {INFINITY, 1e6, 4e6}, {4e6, 1e6, NAN}}) {
+    double x = p[0], y = p[1], z = p[2];
+    EXPECT_FALSE(qvn::geocentric_to_geodetic(cart, &x, &y, &z));
+    EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(p[0]));
   }
   forget(cs);
 }

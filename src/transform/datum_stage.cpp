@@ -70,7 +70,8 @@ int32_t shift_points(CoordSystem* src, CoordSystem* dst, const Points& points) {
   if (from.es != to.es || from.a != to.a || has_parameters(src) || has_parameters(dst)) {
     PJconsts* cart = geocentric_setup(src, src_figure);
     if (cart == nullptr) return kGeocentricSetup;
-    // A point beyond a pole is marked; its -14 is transient, so the stage goes on.
+    // A point beyond a pole (or no place at all) is marked; its -14 is transient,
+    // so the stage goes on.
     for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
       if (!geodetic_to_geocentric(cart, &x, &y, &z)) x = y = kMissingValue;
     });
@@ -84,7 +85,9 @@ int32_t shift_points(CoordSystem* src, CoordSystem* dst, const Points& points) {
     }
     cart = geocentric_setup(dst, dst_figure);
     if (cart == nullptr) return kGeocentricSetup;
-    for_each_point_xyz(points, [cart](double& x, double& y, double& z) { geocentric_to_geodetic(cart, &x, &y, &z); });
+    for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
+      if (!geocentric_to_geodetic(cart, &x, &y, &z)) x = y = kMissingValue;
+    });
   }
 
   if (dst->datum_type == kDatumGridShift) {

@@ -32,7 +32,8 @@ bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
   c.lpzt = {*x, *y, *z, 0.0};
   if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, kTwoPi);
   c = proj_trans(cart, PJ_FWD, c);
-  if (c.xyz.x == HUGE_VAL) {
+  // A refused point comes back as HUGE_VAL, a NaN input as NaN: neither is a place.
+  if (!(std::isfinite(c.xyz.x) && std::isfinite(c.xyz.y) && std::isfinite(c.xyz.z))) {
     proj_errno_reset(cart);
     return false;
   }
@@ -42,13 +43,15 @@ bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
   return true;
 }
 
-void geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z) {
+bool geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z) {
   PJ_COORD c;
   c.xyzt = {*x, *y, *z, 0.0};
   c = proj_trans(cart, PJ_INV, c);
+  if (!(std::isfinite(c.lpz.lam) && std::isfinite(c.lpz.phi))) return false;
   *x = c.lpz.lam;
   *y = c.lpz.phi;
   *z = c.lpz.z;
+  return true;
 }
 
 }  // namespace qvn
