@@ -25,6 +25,12 @@ struct Refusal {
 // definitions that PROJ refuses although the conditions of the code do not name
 // them: the module refuses them with the code whose meaning is nearest.
 const Refusal kRefusals[] = {
+    // -14: a central latitude past a pole, which PROJ refuses for every projection;
+    // a projection's own code on lat_0 comes first.
+    {"+proj=robin +lat_0=90.0001 +R=6370997", 14},          // PROJ
+    {"+proj=laea +lat_0=-100 +ellps=WGS84", 14},            // PROJ
+    {"+proj=omerc +alpha=30 +lat_0=100 +ellps=WGS84", 14},  // PROJ
+    {"+proj=pconic +lat_1=30 +lat_2=50 +lat_0=131 +R=6370997", 43},
     // -21: parallels symmetric about the equator.
     {"+proj=eqdc +lat_1=30 +lat_2=-30 +ellps=WGS84", 21},
     {"+proj=eqdc +R=6370997", 21},

@@ -1,6 +1,9 @@
 #include <proj.h>
 
+#include <cmath>
+
 #include "definitions/projections/canonical_definition.hpp"
+#include "definitions/projections/definition_text.hpp"
 #include "definitions/projections/point_operations.hpp"
 #include "definitions/projections/proj_context.hpp"
 #include "definitions/projections/registry.hpp"
@@ -43,6 +46,9 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
     const int32_t code = row->check(cs, work);
     if (code != kOk) return code;
   }
+  // PROJ refuses a central latitude past a pole for every projection: the same
+  // latitude limit that a point's range test holds, and its code.
+  if (std::fabs(angle_for_proj(cs->lat_0)) > M_PI_2) return kOutOfRange;
   if (!append_own_keys(work.keys, &text)) return kRefuseWithoutCode;
   // Without a figure every point would land on the false origin.
   if (!(cs->a > 0)) return kBadRadius;
