@@ -47,6 +47,10 @@ const Refusal kRefusals[] = {
     {"+proj=eqdc +lat_1=10 +lat_2=-100 +ellps=WGS84", 22},        // PROJ
     {"+proj=leac +lat_1=100 +R=6370997", 22},                     // PROJ
     {"+proj=leac +lat_1=-90.0000001 +south +ellps=WGS84", 22},    // PROJ
+    {"+proj=aea +lat_1=100 +lat_2=50 +R=6370997", 22},           // PROJ
+    {"+proj=lcc +lat_1=90 +lat_2=50 +ellps=WGS84", 22},           // PROJ
+    {"+proj=lcc +lat_1=-89.999999999 +R=6370997", 22},            // PROJ
+    {"+proj=bonne +lat_1=1e999 +R=6370997", 22},                  // PROJ
     // -23: bonne on the equator.
     {"+proj=bonne +R=6370997", 23},
     {"+proj=bonne +lat_1=0.000000001 +ellps=WGS84", 23},
@@ -195,6 +199,8 @@ const char* const kAccepted[] = {
     "+proj=eqdc +lat_1=90 +lat_2=-80 +ellps=WGS84",
     "+proj=eqdc +lat_1=30 +R=6370997",
     "+proj=leac +lat_1=-90 +south +R=6370997",
+    "+proj=aea +lat_1=90 +lat_2=90 +R=6370997",
+    "+proj=lcc +lat_1=89.99999999 +lat_2=50 +ellps=WGS84",
     "+proj=leac +lat_1=90 +ellps=WGS84",
     "+proj=wintri +lat_1=90 +R=6370997",
     "+proj=lagrng +W=0.5 +lat_1=89.99 +R=6370997",

@@ -11,10 +11,6 @@
 namespace qvn {
 namespace {
 
-// PROJ builds no cone on a parallel past a pole and refuses such a definition;
-// the module names the parallel unusable.
-bool beyond_pole(double lat) { return std::fabs(lat) > M_PI_2; }
-
 double half_sum(const OwnKeys& k) { return 0.5 * (k.number("rlat_1") + k.number("rlat_2")); }
 
 }  // namespace
@@ -34,9 +30,12 @@ int32_t check_leac(CoordSystem*, SetupWork& work) {
   return beyond_pole(lat_1) ? kBadLat1 : kOk;
 }
 
-// On the equator Bonne's cone becomes a cylinder that it cannot draw.
+// On the equator Bonne's cone becomes a cylinder that it cannot draw; an infinite
+// parallel, which PROJ refuses, is none at all.
 int32_t check_bonne(CoordSystem*, SetupWork& work) {
-  return std::fabs(work.keys.number("rlat_1")) < kParallelTolerance ? kLat1Zero : kOk;
+  const double lat_1 = work.keys.number("rlat_1");
+  if (!std::isfinite(lat_1)) return kBadLat1;
+  return std::fabs(lat_1) < kParallelTolerance ? kLat1Zero : kOk;
 }
 
 // Both parallels given, apart, and not symmetric about the equator.

@@ -15,4 +15,8 @@ inline int32_t parallels_usable(double lat_1, double lat_2) {
   return std::fabs(lat_1 + lat_2) < kParallelTolerance ? kSymmetricParallels : kOk;
 }
 
+// PROJ builds no cone on a parallel past a pole and refuses such a definition;
+// the module names the parallel unusable (kBadLat1).
+inline bool beyond_pole(double lat) { return std::fabs(lat) > M_PI_2; }
+
 }  // namespace qvn
