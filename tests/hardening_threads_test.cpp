@@ -1,0 +1,138 @@
+// Distinct objects used from several threads at once: creates and transforms on
+// each thread's own objects give bit for bit what the same work gives one call after
+// another. ThreadSanitizer has no i386 runtime, so the race check is valgrind's drd
+// on this i386 program (helgrind 3.19 stops on an assertion of its own in
+// std::thread::join here): the test runs the threaded case again under drd and fails
+// on any error it reports beyond the suppressions that name what is not the module's.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hardening_definitions.hpp"
+#include "hardening_support.hpp"
+
+namespace {
+
+constexpr char kSmallVariable[] = "QVN_THREADS_SMALL";  // set for the run under drd
+
+// Every fourth table definition with a datum shift, so the threads share the tables,
+// the host and PROJ but no object.
+std::vector<std::string> workload() {
+  std::vector<std::string> all = qvntest::projection_definitions();
+  std::vector<std::string> chosen;
+  const size_t step = std::getenv(kSmallVariable) != nullptr ? 16 : 2;
+  for (size_t i = 1; i < all.size(); i += step) chosen.push_back(all[i]);
+  return chosen;
+}
+
+// What one definition yields: the creation's error variable and the bits of the
+// points after a transform there and back, with and without heights.
+std::vector<uint64_t> run_one(const qvnhost::Module& module, const std::string& definition,
+                              std::vector<qvn::CoordSystem*>* made) {
+  std::vector<uint64_t> out;
+  int32_t error = 0;
+  qvn::CoordSystem* cs = module.create(definition.c_str(), &error);
+  int32_t geo_error = 0;
+  qvn::CoordSystem* geo = module.create("+proj=latlong +datum=WGS84", &geo_error);
+  out.push_back(uint64_t(uint32_t(error)));
+  if (geo != nullptr) made->push_back(geo);
+  if (cs == nullptr || geo == nullptr) return out;
+  made->push_back(cs);
+  for (bool heights : {false, true}) {
+    double x[] = {0.1, 0.15, -0.2}, y[] = {0.8, 0.7, 0.3}, z[] = {0, 10, 20};
+    out.push_back(uint64_t(uint32_t(module.transform(geo, cs, 3, 1, x, y, heights ? z : nullptr))));
+    out.push_back(uint64_t(uint32_t(module.transform(cs, geo, 3, 1, x, y, heights ? z : nullptr))));
+    for (int i = 0; i < 3; ++i) {
+      out.push_back(std::bit_cast<uint64_t>(x[i]));
+      out.push_back(std::bit_cast<uint64_t>(y[i]));
+      if (heights) out.push_back(std::bit_cast<uint64_t>(z[i]));
+    }
+  }
+  return out;
+}
+
+TEST(Threads, DistinctObjectsAtOnceGiveTheResultsOfOneAfterAnother) {
+  qvntest::DefinitionSession session;
+  session.host.record_calls = false;  // before any thread starts
+  qvntest::ObjectLedger ledger(session);
+  const std::vector<std::string> definitions = workload();
+
+  std::vector<qvn::CoordSystem*> made;
+  std::vector<std::vector<uint64_t>> expected;
+  for (const std::string& d : definitions) expected.push_back(run_one(*session.module, d, &made));
+
+  constexpr int kThreads = 6, kRounds = 2;
+  std::vector<std::vector<std::vector<uint64_t>>> got(kThreads);
+  std::vector<std::vector<qvn::CoordSystem*>> thread_made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Each thread walks the whole workload from its own starting point.
+      for (int round = 0; round < kRounds; ++round)
+        for (size_t k = 0; k < definitions.size(); ++k) {
+          const size_t i = (k + t * definitions.size() / kThreads) % definitions.size();
+          got[t].push_back(run_one(*session.module, definitions[i], &thread_made[t]));
+        }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+
+  for (int t = 0; t < kThreads; ++t) {
+    for (size_t n = 0; n < got[t].size(); ++n) {
+      const size_t i = (n % definitions.size() + t * definitions.size() / kThreads) % definitions.size();
+      EXPECT_EQ(got[t][n], expected[i]) << "thread " << t << ": " << definitions[i];
+    }
+  }
+  for (qvn::CoordSystem* cs : made) ledger.keep(cs);
+  for (auto& list : thread_made)
+    for (qvn::CoordSystem* cs : list) ledger.keep(cs);
+  EXPECT_TRUE(ledger.only_objects_live());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+std::string self_path() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  return path;
+}
+
+TEST(Threads, DrdFindsNoRace) {
+  if (kSanitized) GTEST_SKIP() << "valgrind cannot run a sanitized program";
+  if (std::getenv(kSmallVariable) != nullptr) GTEST_SKIP() << "already under drd";
+  const std::string log = ::testing::TempDir() + "qvncart-drd-" + std::to_string(getpid()) + ".log";
+  const std::string command = std::string(kSmallVariable) +
+                              "=1 valgrind --tool=drd --error-exitcode=99 --suppressions=" QVN_SOURCE_DIR
+                              "/tests/hardening_threads.supp --log-file=" + log + " " +
+                              self_path() + " --gtest_filter=Threads.DistinctObjects* >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  std::string report;
+  if (FILE* f = std::fopen(log.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) report.append(buffer, n);
+    std::fclose(f);
+  }
+  std::remove(log.c_str());
+  EXPECT_EQ(status, 0) << command << "\n" << report.substr(0, 20000);
+  EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report.substr(0, 20000);
+}
+
+}  // namespace
