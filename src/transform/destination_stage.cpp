@@ -20,12 +20,7 @@ int32_t geocentric_destination(CoordSystem* dst, const Points& points) {
   for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
     if (!geodetic_to_geocentric(cart, &x, &y, &z)) x = y = kMissingValue;
   });
-  if (const double k = dst->from_meter; k != 1.0)
-    for_each_point_xyz(points, [k](double& x, double& y, double& z) {
-      x *= k;
-      y *= k;
-      z *= k;
-    });
+  if (dst->from_meter != 1.0) scale_xyz(dst->from_meter, points);
   return kOk;
 }
 

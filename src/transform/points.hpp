@@ -36,4 +36,14 @@ void for_each_point_xy(const Points& p, F f) {
     if (!std::isnan(*x)) f(*x, *y);
 }
 
+// Multiplies X, Y and Z of every point by k: geocentric units to or from metres,
+// which the conversions take on all three axes.
+inline void scale_xyz(double k, const Points& p) {
+  for_each_point_xyz(p, [k](double& x, double& y, double& z) {
+    x *= k;
+    y *= k;
+    z *= k;
+  });
+}
+
 }  // namespace qvn

@@ -9,13 +9,7 @@ namespace {
 int32_t geocentric_source(CoordSystem* src, const Points& points) {
   if (points.z == nullptr) return src->error = kGeocentricSetup;
   src->error = kOk;
-  // The conversion takes metres on all three axes, so Z is scaled with X and Y.
-  if (const double k = src->to_meter; k != 1.0)
-    for_each_point_xyz(points, [k](double& x, double& y, double& z) {
-      x *= k;
-      y *= k;
-      z *= k;
-    });
+  if (src->to_meter != 1.0) scale_xyz(src->to_meter, points);
   PJconsts* cart = geocentric_setup(src, Figure::kDefined);
   if (cart == nullptr) return src->error = kGeocentricSetup;
   // A point that is no place (a NaN or an infinity in y or z) is marked without a code.
