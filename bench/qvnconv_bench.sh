@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Times qvnconv against PROJ's cs2cs, whole process, on one million points for two
-# conversions with the same output format, and checks that both write the same text:
+# conversions with the same output format, and counts the lines in which their
+# outputs differ. qvnconv runs as it comes (batches side by side on up to eight
+# cores) and with --threads 1:
 #   1. geographic WGS84 to UTM zone 32
 #   2. Gauss-Krueger zone 3 on the Potsdam datum (a seven-parameter shift) to UTM zone 32
+# Peak memory of both is measured too, and qvnconv's again on a tenth of the points:
+# streaming in batches, it should not grow with the input.
 # Usage: bench/qvnconv_bench.sh [points] (default 1000000). Needs a build (scripts/build.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,9 +45,24 @@ for i in 0 1; do
 
   hyperfine --style basic --warmup 1 --runs 5 --export-json "$work/times.json" \
     -n qvnconv "$qvnconv ${ours[$i]} ${inputs[$i]} >/dev/null" \
+    -n "qvnconv --threads 1" "$qvnconv --threads 1 ${ours[$i]} ${inputs[$i]} >/dev/null" \
     -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
+  # Peak resident memory in kilobytes (GNU time's %M).
+  peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+  head -n $((points / 10)) "${inputs[$i]}" >"$work/tenth.txt"
+  # shellcheck disable=SC2086
+  ours_kb=$(peak "$qvnconv" ${ours[$i]} "${inputs[$i]}")
+  # shellcheck disable=SC2086
+  ours_tenth_kb=$(peak "$qvnconv" ${ours[$i]} "$work/tenth.txt")
+  # shellcheck disable=SC2086
+  theirs_kb=$(peak cs2cs ${theirs[$i]} "${inputs[$i]}")
+  awk -v a="$ours_kb" -v t="$ours_tenth_kb" -v b="$theirs_kb" -v n="$points" 'BEGIN {
+    printf "peak memory: qvnconv %.1f MB (%.1f MB for %d points), cs2cs %.1f MB: ratio %.2f\n",
+      a / 1024, t / 1024, n / 10, b / 1024, a / b }'
+
   # Mean seconds of the two commands, in the order given.
   grep -o '"mean": *[0-9.e-]*' "$work/times.json" | sed 's/.*: *//' |
     awk -v name="${names[$i]}" '{ mean[NR] = $1 } END {
-      printf "ratio %s: cs2cs %.3f s / qvnconv %.3f s = %.2fx\n", name, mean[2], mean[1], mean[2] / mean[1] }'
+      printf "ratio %s: cs2cs %.3f s / qvnconv %.3f s = %.2fx", name, mean[3], mean[1], mean[3] / mean[1]
+      printf " (one thread: %.3f s, %.2fx)\n", mean[2], mean[3] / mean[2] }'
 done

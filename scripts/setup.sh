@@ -12,7 +12,7 @@ packages=(
   libproj-dev:i386 proj-data
   libgtest-dev:i386 libgmock-dev:i386
   libbenchmark-dev:i386
-  proj-bin hyperfine strace valgrind binutils
+  proj-bin hyperfine strace valgrind binutils time
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
