@@ -17,9 +17,10 @@ namespace {
 using qvnfuzz::finding;
 
 // Error-variable values a failed create may leave: the magnitudes of the codes the
-// create service and the projection setups give, -44, and 0 for a quiet end.
+// create service and the projection setups give (14 for a central latitude past a
+// pole, which PROJ refuses for every projection), -44, and 0 for a quiet end.
 bool is_create_error(int32_t e) {
-  static constexpr int32_t kKnown[] = {0,  -44, 1,  2,  4,  5,  6,  7,  8,  9,  10, 13, 16, 19,
+  static constexpr int32_t kKnown[] = {0,  -44, 1,  2,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16, 19,
                                        21, 22,  23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
                                        35, 37,  39, 40, 41, 42, 43, 46, 49, 50, 51, 99};
   for (int32_t k : kKnown)
