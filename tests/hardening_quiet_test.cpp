@@ -64,7 +64,8 @@ std::string self_path() {
 
 TEST(Quiet, NoFileOpenedAndNothingWrittenAfterLoading) {
   const std::string trace = ::testing::TempDir() + "qvncart-quiet-" + std::to_string(getpid()) + ".trace";
-  const std::string command = std::string(kSessionVariable) + "=1 strace -f -qq -s 96 -o " + trace +
+  // LeakSanitizer cannot run under ptrace; leaks are the other tests' business.
+  const std::string command = std::string(kSessionVariable) + "=1 ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 96 -o " + trace +
                               " -e trace=" + kTraced + " " + self_path() +
                               " --gtest_filter=QuietSession.* >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
