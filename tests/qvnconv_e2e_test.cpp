@@ -2,7 +2,9 @@
 // PROJ's own cs2cs on the same definitions, options and input.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,9 +26,14 @@ std::string read_file(const std::string& path) {
 
 // Runs `program arguments input-file` through the shell; arguments come from the
 // table below and are quoted there where the shell would otherwise change them.
+// Files of this test process: test programs of other build trees may run at once.
+std::string file_base(const std::string& tag) {
+  return testing::TempDir() + "qvnconv_e2e_" + std::to_string(getpid()) + "_" + tag;
+}
+
 Outcome run(const std::string& program, const std::string& arguments, const std::string& input,
             const std::string& tag) {
-  const std::string base = testing::TempDir() + "qvnconv_e2e_" + tag;
+  const std::string base = file_base(tag);
   std::ofstream(base + ".in") << input;
   const std::string command = program + " " + arguments + " " + base + ".in >" + base + ".out 2>" +
                               base + ".err";
@@ -35,6 +42,7 @@ Outcome run(const std::string& program, const std::string& arguments, const std:
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.out = read_file(base + ".out");
   outcome.err = read_file(base + ".err");
+  for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
   return outcome;
 }
 
@@ -136,7 +144,11 @@ TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {
   const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, "10 52\nnot a point\n\n12 50\n", "bad_line");
   EXPECT_EQ(ours.status, 1);
   EXPECT_EQ(ours.out, "568649.70\t5761510.32 0.00\nnot a point\n\n714984.24\t5542944.02 0.00\n");
-  EXPECT_EQ(ours.err, "qvnconv: " + testing::TempDir() + "qvnconv_e2e_bad_line.in:2: no coordinates in this line\n");
+  EXPECT_EQ(ours.err, "qvnconv: " + file_base("bad_line") + ".in:2: no coordinates in this line\n");
+  const Outcome piped = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32 + " <", "10 52\n\nnot a point\n", "bad_line_piped");
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.out, "568649.70\t5761510.32 0.00\n\nnot a point\n");
+  EXPECT_EQ(piped.err, "qvnconv: <stdin>:3: no coordinates in this line\n");
 }
 
 TEST(Qvnconv, UnreadableFileIsReportedAndTheOthersAreConverted) {

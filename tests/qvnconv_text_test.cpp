@@ -1,6 +1,7 @@
 // qvnconv's text pieces: angles in and out, numbers, -f formats and input lines.
 // The degree/minute/second output is checked against PROJ's own cs2cs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -68,7 +69,7 @@ TEST(AppendDms, DropsZeroFieldsAndCarriesRoundedSeconds) {
 // Runs cs2cs as an identity between two WGS84 geographic systems: what it writes is
 // its degree/minute/second notation of the input.
 std::vector<std::string> cs2cs_dms(const std::vector<double>& degrees, const std::string& option) {
-  const std::string input = testing::TempDir() + "qvnconv_dms_in.txt";
+  const std::string input = testing::TempDir() + "qvnconv_dms_" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream in(input);
     in.precision(17);
@@ -82,6 +83,7 @@ std::vector<std::string> cs2cs_dms(const std::vector<double>& degrees, const std
     while (std::fgets(buffer, sizeof buffer, pipe)) lines.emplace_back(buffer);
     pclose(pipe);
   }
+  std::remove(input.c_str());
   return lines;
 }
 

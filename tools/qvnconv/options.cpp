@@ -19,8 +19,8 @@ const char kUsage[] =
     "  -h         this text\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
-    "Exit status: 0 done, 1 some input lines held no coordinates or points failed, 2 usage\n"
-    "error or a refused definition.\n";
+    "Exit status: 0 done; 1 a line held no coordinates, a file could not be read or points\n"
+    "failed with a code; 2 a usage error or a refused definition.\n";
 
 namespace {
 
