@@ -190,6 +190,20 @@ TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {
   EXPECT_EQ(piped.err, "qvnconv: <stdin>:3: no coordinates in this line\n");
 }
 
+TEST(Qvnconv, PointFailuresMarkOnlyTheirPoints) {
+  // A lone failing point is still only that point (the module ends one-point calls).
+  const Outcome lone = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, "10 95 tail\n", "lone_point");
+  EXPECT_EQ(lone.status, 0) << lone.err;
+  EXPECT_EQ(lone.out, "*\t* inf tail\n");
+  // A projection without an inverse ends every call: each point is marked, the code
+  // is reported once and the run fails.
+  const Outcome no_inverse = run(QVNCONV_EXE, "-I " + kWgs84 + " +to +proj=airy +ellps=WGS84", "1 2\n3 4 x\n", "no_inverse");
+  EXPECT_EQ(no_inverse.status, 1);
+  EXPECT_EQ(no_inverse.out, "*\t* inf\n*\t* inf x\n");
+  EXPECT_EQ(no_inverse.err,
+            "qvnconv: points not converted: iteration did not converge, or no inverse projection (code -17)\n");
+}
+
 TEST(Qvnconv, UnreadableFileIsReportedAndTheOthersAreConverted) {
   const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32 + " /nonexistent/in.txt /", "10 52\n", "unreadable");
   EXPECT_EQ(ours.status, 1);
