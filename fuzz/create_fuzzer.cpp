@@ -5,7 +5,9 @@
 // grow.
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "definitions/create_service.hpp"
@@ -69,6 +71,10 @@ void exercise(qvn::CoordSystem* cs) {
   static constexpr double kProjectedY[kPoints] = {0, 4.5e6, 1.0e6, 7};
   static constexpr double kGeographicX[kPoints] = {0.1, 1.5, -3.0, kMissingX};
   static constexpr double kGeographicY[kPoints] = {0.2, 0.7, -1.5, 7};
+  // A transform changes an object only in its error code and its grid list.
+  constexpr size_t kFixedPart = offsetof(qvn::CoordSystem, error);
+  unsigned char before[kFixedPart];
+  std::memcpy(before, cs, kFixedPart);
   const bool from_geographic = cs->is_geographic != 0;
   const auto& xs = from_geographic ? kGeographicX : kProjectedX;
   const auto& ys = from_geographic ? kGeographicY : kProjectedY;
@@ -79,6 +85,7 @@ void exercise(qvn::CoordSystem* cs) {
     }
   }
   transform_points(cs, cs, xs, ys, true, kPoints);
+  if (std::memcmp(before, cs, kFixedPart) != 0) finding("a transform changed the object's fixed fields");
 }
 
 }  // namespace
