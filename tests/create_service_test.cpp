@@ -337,7 +337,9 @@ TEST(CreateService, GeographicAndGeocentricObjects) {
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 
-// Any allocation that the host refuses ends the call quietly with nothing kept.
+// Any allocation that the host refuses ends the call quietly with nothing kept: the
+// error variable is 0 and nothing is reported, also when a lookup fault that the
+// datum step would have replaced is still in it. A code only comes with its report.
 TEST(CreateService, OutOfHostMemoryEndsQuietlyWithNothingKept) {
   DefinitionSession session;
   const char* definitions[] = {
@@ -345,25 +347,27 @@ TEST(CreateService, OutOfHostMemoryEndsQuietlyWithNothingKept) {
       "+proj=latlong +ellps=intl +datum=potsdam",
       "+proj=ob_tran +o_proj=merc +o_lat_p=10 +R=1",
       "+proj=aea +lat_1=10 +lat_2=-10",
+      "+proj=latlong +no_defs=yes +datum=WGS84",
   };
   for (const char* def : definitions) {
     SCOPED_TRACE(def);
-    bool done = false;
-    for (uint64_t n = 1; n < 50 && !done; ++n) {
+    bool reached = true;
+    for (uint64_t n = 1; n < 50 && reached; ++n) {
+      const uint64_t before = session.host.allocation_count();
       session.host.fail_allocation_at(n);
       const Created c = session.create(def);
       session.host.fail_allocation_at(0);
-      if (c.cs != nullptr) {
-        session.release(c.cs);
-        done = true;
-      } else if (c.error == 0) {
+      reached = session.host.allocation_count() - before >= n;
+      if (c.cs != nullptr) session.release(c.cs);
+      if (c.error == 0) {
         EXPECT_TRUE(c.messages.empty()) << n;
       } else {
-        done = true;  // the definition's own refusal, reached with all memory given
+        EXPECT_GT(c.error, 0) << n;
+        EXPECT_EQ(c.messages, std::vector<int64_t>{90 + c.error}) << n;
       }
       EXPECT_EQ(session.host.live_blocks(), 0u) << n;
     }
-    EXPECT_TRUE(done);
+    EXPECT_FALSE(reached) << "every allocation of the call was failed once";
   }
 }
 

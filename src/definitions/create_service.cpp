@@ -54,9 +54,11 @@ CoordSystem* end(CreateCall& call, int32_t code) {
   return code == kQuietEnd ? end_quietly(call) : fail(call, code);
 }
 
-// A step's result replaces the error variable; a quiet end leaves it as it is.
+// A step's result replaces the error variable. A quiet end carries no code, so it
+// leaves 0: a lookup fault that the step would have replaced must not stay behind
+// without its report.
 int32_t replace_error(int32_t code, int32_t* error) {
-  if (code != kQuietEnd) *error = code;
+  *error = code == kQuietEnd ? kOk : code;
   return code;
 }
 
