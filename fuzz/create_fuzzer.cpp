@@ -97,7 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string definition(reinterpret_cast<const char*>(data), size);
   int32_t error = 0;
+  qvnfuzz::take_reports();
   qvn::CoordSystem* cs = qvn::create_service(definition.c_str(), &error);
+  // One report, of message 90 + the code, for a failure with a code; none otherwise.
+  const qvnfuzz::Reports reports = qvnfuzz::take_reports();
+  const bool reported = cs == nullptr && error > 0;
+  if (reports.count != (reported ? 1 : 0) ||
+      (reported && (reports.set != 275 || reports.message != 90 + error)))
+    finding("%d reports (last %d/%d) for error variable %d", reports.count, reports.set, reports.message, error);
   if (cs == nullptr) {
     if (!is_create_error(error)) finding("create failed with error variable %d", error);
     qvnfuzz::expect_only_objects(baseline, {});
@@ -108,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvnfuzz::expect_only_objects(baseline, {cs});
 
   exercise(cs);
+  if (qvnfuzz::take_reports().count != 0) finding("a transform reported to the host");
   qvnfuzz::expect_only_objects(baseline, {cs});
   qvnfuzz::release_object(cs);
   qvnfuzz::expect_only_objects(baseline, {});

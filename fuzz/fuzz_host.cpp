@@ -10,6 +10,13 @@
 namespace qvnfuzz {
 namespace {
 
+Reports g_reports{};
+
+int32_t QVN_BRIDGE_ABI count_report(uint32_t, uint32_t, int32_t set, int32_t message) {
+  g_reports = {g_reports.count + 1, set, message};
+  return 0;
+}
+
 void host_free(const void* block) {
   qvn::MemoryServices* memory = host().context()->memory;
   memory->free(memory, const_cast<void*>(block), 0, 4);
@@ -21,10 +28,17 @@ qvnhost::Host& host() {
   static qvnhost::Host* the_host = [] {
     auto* h = new qvnhost::Host;
     h->record_calls = false;
+    h->set_routine(qvn::kErrorReport, reinterpret_cast<qvn::HostRoutine>(&count_report));
     mcn_main(h->context(), 0);
     return h;
   }();
   return *the_host;
+}
+
+Reports take_reports() {
+  const Reports seen = g_reports;
+  g_reports = {};
+  return seen;
 }
 
 void finding(const char* format, ...) {

@@ -14,6 +14,15 @@ namespace qvnfuzz {
 // grow with every input).
 qvnhost::Host& host();
 
+// The error reports the module made since the last call: how many, and the message
+// set and number of the last one.
+struct Reports {
+  int count;
+  int32_t set;
+  int32_t message;
+};
+Reports take_reports();
+
 // Prints the finding and aborts, so libFuzzer keeps the input.
 [[noreturn]] void finding(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

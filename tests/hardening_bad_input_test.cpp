@@ -154,7 +154,8 @@ TEST_F(BadInput, EveryByteValueInKeysAndValues) {
 }
 
 // A grid name of 127 characters makes a record; one of 128 makes no list, also when
-// optional. Neither moves a point nor ends the call.
+// optional; thirty thousand commas make as many empty names. None moves a point or
+// ends the call.
 TEST_F(BadInput, GridNamesOf127And128Characters) {
   qvn::CoordSystem* wgs84 = object("+proj=latlong +datum=WGS84");
   struct Case {
@@ -167,6 +168,7 @@ TEST_F(BadInput, GridNamesOf127And128Characters) {
       {std::string(128, 'g'), -1},
       {"@" + std::string(128, 'g'), -1},
       {"a," + std::string(128, 'g'), -1},
+      {std::string(30000, ','), 30000},  // an empty name before each comma
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.size());
@@ -181,7 +183,7 @@ TEST_F(BadInput, GridNamesOf127And128Characters) {
       EXPECT_EQ(grid->grid_list, nullptr);
     } else {
       ASSERT_EQ(grid->grid_count, c.records);
-      EXPECT_EQ(std::strlen(grid->grid_list[0]->name), 127u);
+      EXPECT_EQ(std::strlen(grid->grid_list[0]->name), c.records == 1 ? 127u : 0u);
     }
     EXPECT_TRUE(ledger.only_objects_live());
   }
