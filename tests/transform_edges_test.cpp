@@ -126,6 +126,37 @@ TEST_F(TransformEdges, WithoutPointsOnlyTheChecksThatNeedNoPointApply) {
   }
 }
 
+// With one point the stride says nothing about where anything is, so a host may pass
+// any: every step reaches that point and never steps past it (the sanitizer build
+// catches an address formed beyond the arrays). Heights are given, as the scratch
+// ones would be count * stride doubles.
+TEST_F(TransformEdges, OnePointTakesAnyStride) {
+  struct Case {
+    const char* src;
+    const char* dst;
+    std::array<double, 3> in;
+  };
+  const std::vector<Case> cases = {
+      {kUtm32, "+proj=utm +zone=33 +ellps=clrk66 +towgs84=-8,160,176 +pm=1", {500000, 5300000, 10}},
+      {"+proj=geocent +datum=potsdam", "+proj=latlong +datum=WGS84 +lon_wrap=180", {4e6, 7e5, 4.9e6}},
+      {kWgs84, "+proj=geocent +datum=WGS84 +units=km", {0.2, 0.7, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.src) + " -> " + c.dst);
+    qvn::CoordSystem* src = make(c.src);
+    qvn::CoordSystem* dst = make(c.dst);
+    Arrays expected({c.in});
+    ASSERT_EQ(run(src, dst, expected), 0);
+    for (const int32_t stride : {0x0FFFFFFF, INT32_MAX}) {
+      Arrays a({c.in});
+      EXPECT_EQ(session.module->transform(src, dst, 1, stride, a.x.data(), a.y.data(), a.z.data()), 0) << stride;
+      EXPECT_EQ(a.x, expected.x) << stride;
+      EXPECT_EQ(a.y, expected.y) << stride;
+      EXPECT_EQ(a.z, expected.z) << stride;
+    }
+  }
+}
+
 TEST_F(TransformEdges, MissingPointsComeBackBitForBit) {
   qvn::CoordSystem* src = make("+proj=utm +zone=33 +datum=potsdam");
   qvn::CoordSystem* dst = make("+proj=lcc +lat_1=37 +lat_2=41 +lon_0=24 +datum=GGRS87 +pm=paris");

@@ -21,19 +21,19 @@ PointFate point_fate(int32_t code, int32_t count) {
 }
 
 int32_t project_points(PointOperation step, CoordSystem* cs, const Points& points) {
-  double* x = points.x;
-  double* y = points.y;
-  for (int32_t i = 0; i < points.count; ++i, x += points.stride, y += points.stride) {
-    if (std::isnan(*x)) continue;
-    const XY result = step(XY{*x, *y}, cs);
+  for (int32_t i = 0; i < points.count; ++i) {
+    double& x = points.x[points.at(i)];
+    double& y = points.y[points.at(i)];
+    if (std::isnan(x)) continue;
+    const XY result = step(XY{x, y}, cs);
     switch (point_fate(cs->error, points.count)) {
       case PointFate::kWrite:
-        *x = result.x;
-        *y = result.y;
+        x = result.x;
+        y = result.y;
         break;
       case PointFate::kMark:
-        *x = kMissingValue;
-        *y = kMissingValue;
+        x = kMissingValue;
+        y = kMissingValue;
         break;
       case PointFate::kEnd:
         return cs->error;
