@@ -163,6 +163,7 @@ TEST_F(GeocentricTest, SetUpRefusesBadFigures) {
       {6378137, 0.0066943799901413165, true}, {6370997, 0, true}, {1, 0.999, true},
       {0, 0, false},          {-6378137, 0.006694, false},
       {6378137, -1e-12, false},  // semi-minor longer than semi-major
+      {6378137, -1e-17, true},   // semi-minor a * sqrt(1 - es) equal to a: a sphere
       {6378137, 1.5, false},     // no real semi-minor axis
       {NAN, 0, false},
   };

@@ -21,8 +21,12 @@ PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
   const Ellipsoid ellipsoid = figure_of(cs, figure);
   const double b = ellipsoid.es == 0.0 ? ellipsoid.a : ellipsoid.a * std::sqrt(1.0 - ellipsoid.es);
   if (!(ellipsoid.a > 0.0) || !(b > 0.0) || b > ellipsoid.a) return nullptr;
+  // The figure is the one of a and b: where b comes out equal to a (an
+  // eccentricity squared too small to shorten it, of either sign) it is a sphere,
+  // which PROJ is then also told, as it refuses any negative eccentricity.
+  const double es = b == ellipsoid.a ? 0.0 : ellipsoid.es;
   char definition[80];
-  std::snprintf(definition, sizeof definition, "+proj=cart +a=%.17g +es=%.17g", ellipsoid.a, ellipsoid.es);
+  std::snprintf(definition, sizeof definition, "+proj=cart +a=%.17g +es=%.17g", ellipsoid.a, es);
   slot = proj_create(cs->projection.context, definition);
   return slot;
 }
