@@ -40,6 +40,7 @@ struct ParseCase {
 
 TEST_F(GridListTest, SplitsAtCommasWithoutTrimming) {
   const std::string name127(127, 'g');
+  const std::string optional127 = "@" + name127;
   const std::vector<ParseCase> cases = {
       {"conus", {"conus"}},
       {"@conus", {"conus"}},
@@ -52,6 +53,7 @@ TEST_F(GridListTest, SplitsAtCommasWithoutTrimming) {
       {" a ,\tb", {" a ", "\tb"}},
       {"a@b,@@c", {"a@b", "@c"}},
       {name127.c_str(), {name127}},
+      {optional127.c_str(), {name127}},  // the "@" is not counted
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.value);
