@@ -552,6 +552,29 @@ TEST_F(TransformEdges, LongitudeWrapsAboutItsCentreBothEndsIncluded) {
   EXPECT_EQ(inf.x[0], INFINITY);
 }
 
+// Centres so large that a double near them has no room for a fraction of a turn:
+// the wrap still ends, with the longitude in range (the centre itself is the only
+// value there) and a number, also where longitude minus centre overflows.
+TEST_F(TransformEdges, LongitudeWrapEndsAboutAHugeCentre) {
+  qvn::CoordSystem* src = make(kWgs84);
+  struct Case {
+    const char* wrap;  // 1.5 * 2^56 rad (spacing 16 there), and 1e308 rad
+    double scale, offset;  // the longitude is scale * centre + offset
+  };
+  const std::vector<Case> cases = {
+      {"+lon_wrap=108086391056891904r", 1, -32}, {"+lon_wrap=108086391056891904r", 1, 48},
+      {"+lon_wrap=108086391056891904r", 1, -1e4}, {"+lon_wrap=1e308r", 1, -1e308},
+      {"+lon_wrap=1e308r", -1, 0},  // longitude minus centre is -infinity
+  };
+  for (const Case& k : cases) {
+    qvn::CoordSystem* dst = make(std::string(kWgs84) + " " + k.wrap);
+    const double c = dst->lon_wrap_center;
+    Arrays a({{k.scale * c + k.offset, 0.5, 0}});
+    EXPECT_EQ(run(src, dst, a), 0);
+    EXPECT_EQ(a.x[0], c) << k.wrap << " " << k.scale << " " << k.offset;
+  }
+}
+
 TEST_F(TransformEdges, SameDefinitionGoesThereAndBack) {
   qvn::CoordSystem* a = make("+proj=lcc +lat_1=33 +lat_2=45 +lat_0=23 +lon_0=-96 +ellps=clrk66 +units=us-ft");
   qvn::CoordSystem* b = make("+proj=lcc +lat_1=33 +lat_2=45 +lat_0=23 +lon_0=-96 +ellps=clrk66 +units=us-ft");

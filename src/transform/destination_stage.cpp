@@ -11,6 +11,9 @@ constexpr double kWholeTurn = 6.283185307179586;
 // Beyond this distance from the centre the longitude is first brought near it in
 // one step, so that the turn-by-turn wrap below cannot run for ever.
 constexpr double kFarLongitude = 64 * kWholeTurn;
+// From this magnitude on doubles lie 8 or more apart: a whole turn added near such
+// a centre can be lost in the rounding, and the walk would never end.
+constexpr double kCoarseCentre = 0x1p55;
 
 int32_t geocentric_destination(CoordSystem* dst, const Points& points) {
   if (points.z == nullptr) return dst->error = kGeocentricSetup;
@@ -26,9 +29,12 @@ int32_t geocentric_destination(CoordSystem* dst, const Points& points) {
 
 // Into c - pi .. c + pi, both ends included; a longitude in range stays as it is.
 void wrap_longitudes(double c, const Points& points) {
-  for_each_point_xy(points, [c](double& x, double&) {
+  const bool coarse = std::fabs(c) >= kCoarseCentre;
+  for_each_point_xy(points, [c, coarse](double& x, double&) {
     if (!std::isfinite(x)) return;
-    if (std::fabs(x - c) > kFarLongitude) x = c + std::remainder(x - c, kWholeTurn);
+    // Each reduced on its own, which is exact, so that x - c cannot overflow.
+    if (coarse || std::fabs(x - c) > kFarLongitude)
+      x = c + std::remainder(std::remainder(x, kWholeTurn) - std::remainder(c, kWholeTurn), kWholeTurn);
     while (x < c - kHalfTurn) x += kWholeTurn;
     while (x > c + kHalfTurn) x -= kWholeTurn;
   });
