@@ -1,6 +1,7 @@
 // Fuzzes the value readers of definition text and the grid list parser with
 // arbitrary bytes. The first byte picks the count for the integer reader, the byte
-// to search for, and which host allocation of the grid list parse fails; the rest is
+// to search for, and which host allocation of the grid list parse fails (its value
+// modulo 8, 0 for none: the seeds begin with "H", 72); the rest is
 // the text. Every result is checked against what the readers promise.
 #include <cstdint>
 #include <cstring>
