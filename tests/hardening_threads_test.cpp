@@ -21,13 +21,15 @@ namespace {
 
 constexpr char kSmallVariable[] = "QVN_THREADS_SMALL";  // set for the run under drd
 
-// Every fourth table definition with a datum shift, so the threads share the tables,
-// the host and PROJ but no object.
+// Every other table definition (every sixteenth under drd): projections with datum
+// shifts, ellipsoids, datums, units and prime meridians, and always a grid-shift
+// datum. The threads share the tables, the host and PROJ but no object.
 std::vector<std::string> workload() {
-  std::vector<std::string> all = qvntest::projection_definitions();
+  std::vector<std::string> all = qvntest::table_definitions();
   std::vector<std::string> chosen;
   const size_t step = std::getenv(kSmallVariable) != nullptr ? 16 : 2;
   for (size_t i = 1; i < all.size(); i += step) chosen.push_back(all[i]);
+  chosen.push_back("+proj=utm +zone=17 +datum=NAD27");  // its grid list is built on first use
   return chosen;
 }
 
