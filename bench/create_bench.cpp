@@ -4,12 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "definitions/coord_system.hpp"
-#include "qvnhost.hpp"
+#include "support/definition_session.hpp"
 
 namespace {
 
@@ -26,32 +23,8 @@ const Definition kDefinitions[] = {
                "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7 +units=m"},
 };
 
-struct Session {
-  Session() {
-    host.record_calls = false;
-    std::string why;
-    module = qvnhost::Module::load(host, QVNCART_SO, &why);
-    if (module == nullptr) {
-      std::fprintf(stderr, "cannot load the module: %s\n", why.c_str());
-      std::abort();
-    }
-  }
-  // What the host's memory services would end: the list entries, then the record.
-  void end(qvn::CoordSystem* cs) {
-    qvn::MemoryServices* memory = host.context()->memory;
-    for (qvn::ParamEntry* e = cs->params; e != nullptr;) {
-      qvn::ParamEntry* next = e->next;
-      memory->free(memory, e, 0, 4);
-      e = next;
-    }
-    cs->release(cs);
-  }
-  qvnhost::Host host;
-  std::unique_ptr<qvnhost::Module> module;
-};
-
 void module_create(benchmark::State& state, const char* text) {
-  Session session;
+  qvntest::DefinitionSession session(/*record_calls=*/false);
   for (auto _ : state) {
     int32_t error = 0;
     qvn::CoordSystem* cs = session.module->create(text, &error);
@@ -59,7 +32,7 @@ void module_create(benchmark::State& state, const char* text) {
       state.SkipWithError("refused");
       break;
     }
-    session.end(cs);
+    session.release(cs);
   }
 }
 

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/coord_system.hpp"
-#include "qvnhost.hpp"
+#include "support/definition_session.hpp"
 
 namespace {
 
@@ -70,17 +69,9 @@ Points make_points(const Conversion& c, PJ_CONTEXT* context) {
   return p;
 }
 
-struct Session {
-  Session() {
-    host.record_calls = false;
-    std::string why;
-    module = qvnhost::Module::load(host, QVNCART_SO, &why);
-    if (module == nullptr) {
-      std::fprintf(stderr, "cannot load the module: %s\n", why.c_str());
-      std::abort();
-    }
-    context = proj_context_create();
-  }
+// The module loaded, recording no calls, beside a PROJ context for the points.
+struct Session : qvntest::DefinitionSession {
+  Session() : DefinitionSession(/*record_calls=*/false), context(proj_context_create()) {}
   ~Session() { proj_context_destroy(context); }
   qvn::CoordSystem* make(const char* text) {
     int32_t error = 0;
@@ -91,17 +82,6 @@ struct Session {
     }
     return cs;
   }
-  void end(qvn::CoordSystem* cs) {
-    qvn::MemoryServices* memory = host.context()->memory;
-    for (qvn::ParamEntry* e = cs->params; e != nullptr;) {
-      qvn::ParamEntry* next = e->next;
-      memory->free(memory, e, 0, 4);
-      e = next;
-    }
-    cs->release(cs);
-  }
-  qvnhost::Host host;
-  std::unique_ptr<qvnhost::Module> module;
   PJ_CONTEXT* context;
 };
 
@@ -124,8 +104,8 @@ void module_transform(benchmark::State& state, const Conversion& c) {
   state.counters["allocations_per_call"] =
       double(session.host.allocation_count() - before) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kPoints);
-  session.end(src);
-  session.end(dst);
+  session.release(src);
+  session.release(dst);
 }
 
 void proj_transform(benchmark::State& state, const Conversion& c) {

@@ -8,7 +8,8 @@
 
 namespace qvntest {
 
-DefinitionSession::DefinitionSession() {
+DefinitionSession::DefinitionSession(bool record_calls) {
+  host.record_calls = record_calls;
   std::string why;
   module = qvnhost::Module::load(host, QVNCART_SO, &why);
   if (module == nullptr) {

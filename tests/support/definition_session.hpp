@@ -1,6 +1,7 @@
-// A host with the real module loaded, for tests that create coordinate-system
-// objects: each creation records the error variable and the messages reported, and
-// objects can be given back the way the host's memory services would end them.
+// A host with the real module loaded, for tests and benchmarks that create
+// coordinate-system objects: each creation records the error variable and the
+// messages reported, and objects can be given back the way the host's memory
+// services would end them. A module that cannot be loaded aborts the program.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct Created {
 
 class DefinitionSession {
  public:
-  DefinitionSession();
+  // record_calls false: the host records no call (benchmarks), from loading on.
+  explicit DefinitionSession(bool record_calls = true);
   ~DefinitionSession();
 
   Created create(const char* definition, int32_t error_in = 0);
