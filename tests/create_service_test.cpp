@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/create_expectations.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using qvn::CoordSystem;
 using qvntest::Created;
 using qvntest::DefinitionSession;
+using qvntest::expect_refused;
 
 constexpr double kDeg = 0.0174532925199433;  // the readers' degree factor
 
@@ -92,27 +94,12 @@ const Refusal kRefusals[] = {
 
 TEST(CreateService, RefusesWithTheCodeAndGivesEverythingBack) {
   DefinitionSession session;
-  for (const Refusal& r : kRefusals) {
-    SCOPED_TRACE(r.definition);
-    const Created c = session.create(r.definition);
-    EXPECT_EQ(c.cs, nullptr);
-    EXPECT_EQ(c.error, r.error);
-    if (r.message == 0) {
-      EXPECT_TRUE(c.messages.empty());
-    } else {
-      EXPECT_EQ(c.messages, std::vector<int64_t>{r.message});
-    }
-    EXPECT_EQ(session.host.live_blocks(), 0u);
-  }
+  for (const Refusal& r : kRefusals) expect_refused(session, r.definition, r.error, r.message);
 }
 
 TEST(CreateService, NullTextHasNoEntry) {
   DefinitionSession session;
-  const Created c = session.create(nullptr);
-  EXPECT_EQ(c.cs, nullptr);
-  EXPECT_EQ(c.error, 1);
-  EXPECT_EQ(c.messages, std::vector<int64_t>{91});
-  EXPECT_EQ(session.host.live_blocks(), 0u);
+  expect_refused(session, nullptr, 1, 91);
 }
 
 TEST(CreateService, WithoutAnErrorVariableNothingHappens) {
@@ -354,11 +341,8 @@ TEST(CreateService, OutOfHostMemoryEndsQuietlyWithNothingKept) {
     bool reached = true;
     for (uint64_t n = 1; n < 50 && reached; ++n) {
       const uint64_t before = session.host.allocation_count();
-      session.host.fail_allocation_at(n);
-      const Created c = session.create(def);
-      session.host.fail_allocation_at(0);
+      const Created c = qvntest::create_failing_allocation(session, def, n);
       reached = session.host.allocation_count() - before >= n;
-      if (c.cs != nullptr) session.release(c.cs);
       if (c.error == 0) {
         EXPECT_TRUE(c.messages.empty()) << n;
       } else {

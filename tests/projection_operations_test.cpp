@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/create_expectations.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -106,15 +107,7 @@ TEST(ProjectionOperations, SetupFaultsStayInTheObject) {
       {"+proj=utm +zone=32 +south=maybe +ellps=WGS84", -8},
       {"+proj=ob_tran +o_proj=merc +o_lat_p=10 +o_lon_p=10d20d +R=1", -16},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.definition);
-    const Created c = session.create(k.definition);
-    ASSERT_NE(c.cs, nullptr);
-    EXPECT_EQ(c.error, 0);
-    EXPECT_TRUE(c.messages.empty());
-    EXPECT_EQ(c.cs->error, k.object_error);
-    session.release(c.cs);
-  }
+  for (const Case& k : cases) qvntest::expect_fault_in_object(session, k.definition, k.object_error);
 }
 
 // PROJ receives the projection's own keys, the figure and the common keys: no

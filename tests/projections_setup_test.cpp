@@ -9,12 +9,15 @@
 
 #include "definitions/projections/inverse_sine_guard.hpp"
 #include "host/error_codes.hpp"
+#include "support/create_expectations.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
 
 using qvntest::Created;
 using qvntest::DefinitionSession;
+using qvntest::expect_fault_in_object;
+using qvntest::expect_refused;
 
 struct Refusal {
   const char* definition;
@@ -182,14 +185,7 @@ const Refusal kRefusals[] = {
 
 TEST(ProjectionSetup, RefusesWithItsCodeAndGivesEverythingBack) {
   DefinitionSession session;
-  for (const Refusal& r : kRefusals) {
-    SCOPED_TRACE(r.definition);
-    const Created c = session.create(r.definition);
-    EXPECT_EQ(c.cs, nullptr);
-    EXPECT_EQ(c.error, r.error);
-    EXPECT_EQ(c.messages, std::vector<int64_t>{90 + r.error});
-    EXPECT_EQ(session.host.live_blocks(), 0u);
-  }
+  for (const Refusal& r : kRefusals) expect_refused(session, r.definition, r.error, 90 + r.error);
 }
 
 // Each condition's edge from the other side: the definition is set up.
@@ -281,15 +277,7 @@ TEST(ProjectionSetup, OwnKeyFaultsStayInTheObject) {
       {"+proj=bipc +ns=yes +R=6370997", qvn::kBadBoolean},
       {"+proj=wink2 +lat_1=10d20d +R=6370997", qvn::kMalformedAngle},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.definition);
-    const Created c = session.create(k.definition);
-    ASSERT_NE(c.cs, nullptr);
-    EXPECT_EQ(c.error, 0);
-    EXPECT_TRUE(c.messages.empty());
-    EXPECT_EQ(c.cs->error, k.object_error);
-    session.release(c.cs);
-  }
+  for (const Case& k : cases) expect_fault_in_object(session, k.definition, k.object_error);
   const Created refused = session.create("+proj=oea +n=abc +m=1 +R=6370997");
   EXPECT_EQ(refused.cs, nullptr);
   EXPECT_EQ(refused.error, 39);
@@ -313,10 +301,7 @@ TEST(ProjectionSetup, OutOfHostMemoryLeavesNothingBehind) {
     EXPECT_GT(needed, 2u);
     if (whole.cs != nullptr) session.release(whole.cs);
     for (uint64_t n = 1; n <= needed; ++n) {
-      session.host.fail_allocation_at(n);
-      const Created c = session.create(definition);
-      session.host.fail_allocation_at(0);
-      if (c.cs != nullptr) session.release(c.cs);
+      qvntest::create_failing_allocation(session, definition, n);
       EXPECT_EQ(session.host.live_blocks(), 0u) << n;
     }
   }
@@ -327,14 +312,8 @@ TEST(ProjectionSetup, RotatedProjectionsRefusalEndsQuietly) {
   DefinitionSession session;
   for (const char* definition : {"+proj=ob_tran +o_proj=bonne +o_lat_p=10 +R=1",
                                  "+proj=ob_tran +o_proj=geos +o_lat_p=10 +R=1",
-                                 "+proj=ob_tran +o_proj=labrd +o_lat_p=10 +R=1"}) {
-    SCOPED_TRACE(definition);
-    const Created c = session.create(definition);
-    EXPECT_EQ(c.cs, nullptr);
-    EXPECT_EQ(c.error, 0);
-    EXPECT_TRUE(c.messages.empty());
-    EXPECT_EQ(session.host.live_blocks(), 0u);
-  }
+                                 "+proj=ob_tran +o_proj=labrd +o_lat_p=10 +R=1"})
+    expect_refused(session, definition, 0, 0);
 }
 
 // The guard clamps, and leaves its code only beyond its tolerance.
