@@ -7,9 +7,13 @@
 namespace qvn {
 
 // conic_checks.cpp
-int32_t check_aea(CoordSystem* cs, SetupWork& work);
+int32_t check_two_parallel_conic(CoordSystem* cs, SetupWork& work);  // aea, eqdc
 int32_t check_lcc(CoordSystem* cs, SetupWork& work);
 int32_t check_lcca(CoordSystem* cs, SetupWork& work);
+int32_t check_leac(CoordSystem* cs, SetupWork& work);
+int32_t check_bonne(CoordSystem* cs, SetupWork& work);
+int32_t check_secant_conic(CoordSystem* cs, SetupWork& work);  // euler, imw_p, murd*, tissot, vitk1
+int32_t check_pconic(CoordSystem* cs, SetupWork& work);
 
 // mercator_checks.cpp
 int32_t check_merc(CoordSystem* cs, SetupWork& work);
@@ -21,13 +25,6 @@ int32_t check_chamb(CoordSystem* cs, SetupWork& work);
 
 // oblique_transformation.cpp
 int32_t check_ob_tran(CoordSystem* cs, SetupWork& work);
-
-// conic_family_checks.cpp
-int32_t check_eqdc(CoordSystem* cs, SetupWork& work);
-int32_t check_leac(CoordSystem* cs, SetupWork& work);
-int32_t check_bonne(CoordSystem* cs, SetupWork& work);
-int32_t check_secant_conic(CoordSystem* cs, SetupWork& work);  // euler, imw_p, murd*, tissot, vitk1
-int32_t check_pconic(CoordSystem* cs, SetupWork& work);
 
 // cylindrical_checks.cpp
 int32_t check_cea(CoordSystem* cs, SetupWork& work);

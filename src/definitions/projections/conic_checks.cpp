@@ -1,3 +1,7 @@
+// Checks of the conics: aea and eqdc (two standard parallels), lcc (one or two),
+// lcca (its central latitude), leac (one, the other a pole), bonne (one), and the
+// secant conics that need both parallels given (euler, imw_p, murd1, murd2, murd3,
+// pconic, tissot, vitk1).
 #include <cmath>
 
 #include "definitions/projections/checks.hpp"
@@ -6,8 +10,13 @@
 #include "host/error_codes.hpp"
 
 namespace qvn {
+namespace {
 
-int32_t check_aea(CoordSystem*, SetupWork& work) {
+double half_sum(const OwnKeys& k) { return 0.5 * (k.number("rlat_1") + k.number("rlat_2")); }
+
+}  // namespace
+
+int32_t check_two_parallel_conic(CoordSystem*, SetupWork& work) {
   const double lat_1 = work.keys.number("rlat_1"), lat_2 = work.keys.number("rlat_2");
   const int32_t code = parallels_usable(lat_1, lat_2);
   if (code != kOk) return code;
@@ -29,6 +38,41 @@ int32_t check_lcc(CoordSystem*, SetupWork& work) {
 int32_t check_lcca(CoordSystem* cs, SetupWork&) {
   if (!param_present(cs->params, "tlat_0", &cs->error)) return kLccaNoLat0;
   return cs->lat_0 == 0.0 ? kLccaLat0Zero : kOk;
+}
+
+// The second parallel of leac is the pole of its hemisphere.
+int32_t check_leac(CoordSystem*, SetupWork& work) {
+  const double lat_1 = work.keys.number("rlat_1");
+  const int32_t code = parallels_usable(lat_1, work.keys.flag("bsouth") ? -M_PI_2 : M_PI_2);
+  if (code != kOk) return code;
+  return beyond_pole(lat_1) ? kBadLat1 : kOk;
+}
+
+// On the equator Bonne's cone becomes a cylinder that it cannot draw; an infinite
+// parallel, which PROJ refuses, is none at all.
+int32_t check_bonne(CoordSystem*, SetupWork& work) {
+  const double lat_1 = work.keys.number("rlat_1");
+  if (!std::isfinite(lat_1)) return kBadLat1;
+  return std::fabs(lat_1) < kParallelTolerance ? kLat1Zero : kOk;
+}
+
+// Both parallels given, apart, and not symmetric about the equator.
+int32_t check_secant_conic(CoordSystem*, SetupWork& work) {
+  const OwnKeys& k = work.keys;
+  if (!k.present("rlat_1") || !k.present("rlat_2")) return kLatMissing;
+  const double half_difference = 0.5 * (k.number("rlat_2") - k.number("rlat_1"));
+  const bool unusable = std::fabs(half_difference) < kParallelTolerance ||
+                        std::fabs(half_sum(k)) < kParallelTolerance;
+  return unusable ? kBadLatPair : kOk;
+}
+
+// The perspective conic's centre must lie less than a quarter turn from the mean
+// parallel.
+int32_t check_pconic(CoordSystem* cs, SetupWork& work) {
+  const int32_t code = check_secant_conic(cs, work);
+  if (code != kOk) return code;
+  return std::fabs(cs->lat_0 - half_sum(work.keys)) - kParallelTolerance >= M_PI_2 ? kBadLat0Pconic
+                                                                                   : kOk;
 }
 
 }  // namespace qvn

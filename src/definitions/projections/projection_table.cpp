@@ -50,7 +50,7 @@ constexpr KeyName kObTranKeys[] = {"ro_alpha", "ro_lon_c", "ro_lat_c", "ro_lat_p
 }  // namespace
 
 constexpr ProjectionRow kProjections[] = {
-    {"aea", 141, kProj, kStandardParallels, check_aea, kToleranceFailed, kToleranceFailed, nullptr},
+    {"aea", 141, kProj, kStandardParallels, check_two_parallel_conic, kToleranceFailed, kToleranceFailed, nullptr},
     {"aeqd", 143, kProj, kAeqdKeys, nullptr, kToleranceFailed, kToleranceFailed, nullptr},
     {"airy", 144, kProj, kAiryKeys, nullptr, kToleranceFailed, kToleranceFailed, nullptr},
     {"aitoff", 145, kProj, nullptr, nullptr, kToleranceFailed, kToleranceFailed, nullptr},
@@ -75,7 +75,7 @@ constexpr ProjectionRow kProjections[] = {
     {"eck5", 163, kProj, nullptr, nullptr, kToleranceFailed, kToleranceFailed, nullptr},
     {"eck6", 164, kProj, nullptr, nullptr, kToleranceFailed, kAsinGuard, nullptr},
     {"eqc", 167, kProj, kLatTs, check_eqc, kToleranceFailed, kToleranceFailed, nullptr},
-    {"eqdc", 166, kProj, kStandardParallels, check_eqdc, kToleranceFailed, kNoConvergence, nullptr},
+    {"eqdc", 166, kProj, kStandardParallels, check_two_parallel_conic, kToleranceFailed, kNoConvergence, nullptr},
     {"euler", 168, kProj, kStandardParallels, check_secant_conic, kToleranceFailed, kToleranceFailed, nullptr},
     {"fahey", 169, kProj, nullptr, nullptr, kToleranceFailed, kToleranceFailed, nullptr},
     {"fouc", 170, kProj, nullptr, nullptr, kToleranceFailed, kAsinGuard, nullptr},
