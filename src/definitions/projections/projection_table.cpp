@@ -1,12 +1,11 @@
-#include <cstring>
 #include <string>
 
+#include "definitions/named_tables.hpp"
 #include "definitions/projections/checks.hpp"
 #include "definitions/projections/domain_tests.hpp"
 #include "definitions/projections/registry.hpp"
 #include "definitions/projections/setup_work.hpp"
 #include "host/error_codes.hpp"
-#include "host/padded_compare.hpp"
 
 namespace qvn {
 namespace {
@@ -195,13 +194,6 @@ constexpr bool keys_fit() {
 }
 static_assert(keys_fit());
 
-const ProjectionRow* find_projection(const char* name) {
-  if (name == nullptr || *name == '\0') return nullptr;
-  const int32_t n = static_cast<int32_t>(std::strlen(name));
-  for (const ProjectionRow* row = kProjections; row->name != nullptr; ++row)
-    if (padded_compare(name, n, row->name, static_cast<int32_t>(std::strlen(row->name))) == 0)
-      return row;
-  return nullptr;
-}
+const ProjectionRow* find_projection(const char* name) { return table_search(kProjections, name); }
 
 }  // namespace qvn
