@@ -34,7 +34,7 @@ int32_t check_ob_tran(CoordSystem* cs, SetupWork& work) {
   if (name == nullptr) return kNoOProj;
   const ProjectionRow* rotated = find_projection(name);
   if (rotated == nullptr) return kUnknownOProj;
-  if (!rotated_setup(*rotated, cs, work.text)) return kRefuseWithoutCode;
+  if (!rotated_setup(*rotated, cs, work.text)) return kQuietEnd;
 
   const OwnKeys& k = work.keys;
   if (k.present("ro_alpha")) {

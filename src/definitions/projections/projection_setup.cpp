@@ -24,7 +24,7 @@ CoordSystem* new_record(const ProjectionRow* row) {
 }
 
 CoordSystem* refuse(CoordSystem* cs, int32_t code, int32_t* refusal) {
-  if (code == kRefuseWithoutCode) {
+  if (code == kQuietEnd) {
     cs->release(cs);
     *refusal = kOk;
     return nullptr;
@@ -49,14 +49,14 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   // PROJ refuses a central latitude past a pole for every projection: the same
   // latitude limit that a point's range test holds, and its code.
   if (std::fabs(angle_for_proj(cs->lat_0)) > M_PI_2) return kOutOfRange;
-  if (!append_own_keys(work.keys, &text)) return kRefuseWithoutCode;
+  if (!append_own_keys(work.keys, &text)) return kQuietEnd;
   // Without a figure every point would land on the false origin.
   if (!(cs->a > 0)) return kBadRadius;
   append_common_part(cs, &text);
-  if (!text.complete()) return kRefuseWithoutCode;
+  if (!text.complete()) return kQuietEnd;
 
   PJ* projection = proj_create(cs->projection.context, text.c_str());
-  if (projection == nullptr) return kRefuseWithoutCode;
+  if (projection == nullptr) return kQuietEnd;
   cs->projection.projection = projection;
   cs->forward = project_forward;
   cs->inverse = proj_pj_info(projection).has_inverse ? project_inverse : nullptr;
@@ -69,7 +69,7 @@ CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t
   if (cs == nullptr) return new_record(row);
   *refusal = kOk;
   cs->projection.context = make_quiet_context();
-  if (cs->projection.context == nullptr) return refuse(cs, kRefuseWithoutCode, refusal);
+  if (cs->projection.context == nullptr) return refuse(cs, kQuietEnd, refusal);
   switch (row->kind) {
     case ProjectionKind::kGeographic:
       cs->is_geographic = 1;

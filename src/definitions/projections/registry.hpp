@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "definitions/coord_system.hpp"
+#include "definitions/quiet_end.hpp"
 
 namespace qvn {
 
@@ -22,11 +23,9 @@ using KeyName = const char*;
 struct SetupWork;  // the keys as read and the definition PROJ will receive
 
 // Checks a definition before PROJ is asked; returns 0, a refusal code, or
-// kRefuseWithoutCode. It may leave a non-refusing code (-19) in cs->error.
+// kQuietEnd for a refusal without a code of its own. It may leave a non-refusing
+// code (-19) in cs->error.
 using SetupCheck = int32_t (*)(CoordSystem* cs, SetupWork& work);
-
-// A check's refusal that carries no code of its own: the create service ends quietly.
-inline constexpr int32_t kRefuseWithoutCode = INT32_MIN;
 
 // A point the projection is undefined at although PROJ answers a number; returns 0
 // or the code for it.
