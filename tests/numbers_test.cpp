@@ -177,7 +177,7 @@ TEST_F(Readers, HostAnswerDecidesOnlyTheEndPosition) {
 }
 
 TEST_F(Readers, ModuleMissingValueBytes) {
-  const double v = qvn::module_missing_value();
+  const double v = qvn::kMissingValue;
   const uint8_t expected[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0xD1, 0xFF, 0xFF};
   EXPECT_EQ(std::memcmp(&v, expected, 8), 0);
   EXPECT_TRUE(qvn::is_missing(v));

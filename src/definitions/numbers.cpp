@@ -1,6 +1,5 @@
 #include "definitions/numbers.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -11,9 +10,6 @@
 
 namespace qvn {
 namespace {
-
-// Bytes 00 00 00 00 00 D1 FF FF, lowest address first.
-constexpr uint64_t kMissingBits = 0xFFFFD10000000000ull;
 
 // Radians per degree, minute and second: the unit number of an angle component
 // indexes this row.
@@ -66,8 +62,6 @@ char* first_unit_mark(char* p) {
 }
 
 }  // namespace
-
-double module_missing_value() { return std::bit_cast<double>(kMissingBits); }
 
 bool is_missing(double v) { return std::isnan(v); }
 
@@ -128,7 +122,7 @@ double read_angle(const char* text, const char** end, int32_t* error) {
     if (unit >= 0) {
       if (unit < next_unit) {
         *error = -16;
-        return module_missing_value();
+        return kMissingValue;
       }
       value += number * kUnitFactor[unit];
       ++p;
@@ -136,7 +130,7 @@ double read_angle(const char* text, const char** end, int32_t* error) {
     } else if (*p == 'r' || *p == 'R') {
       if (next_unit != 0) {
         *error = -16;
-        return module_missing_value();
+        return kMissingValue;
       }
       value = number;
       ++p;

@@ -1,17 +1,14 @@
 // The projection steps of a transform, one point at a time under the per-point
-// failure policy, and the missing value a point that cannot be converted gets.
+// failure policy; a point that cannot be converted gets the module's missing value.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "definitions/coord_system.hpp"
+#include "definitions/numbers.hpp"
 #include "transform/points.hpp"
 
 namespace qvn {
-
-inline constexpr uint64_t kMissingValueBits = 0xFFFFD10000000000ull;
-inline constexpr double kMissingValue = std::bit_cast<double>(kMissingValueBits);
 
 enum class PointFate : uint8_t {
   kWrite,  // the step succeeded: its result is the point's

@@ -17,8 +17,7 @@ constexpr double kLongitudeLimit = 10;  // radians
 
 XY failed(CoordSystem* cs, int32_t code) {
   cs->error = code;
-  const double missing = module_missing_value();
-  return {missing, missing};
+  return {kMissingValue, kMissingValue};
 }
 
 // One point through PROJ; PROJ's invalid-coordinate error is the range code, any
