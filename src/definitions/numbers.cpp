@@ -5,6 +5,7 @@
 
 #include "host/bridge.hpp"
 #include "host/char_tables.hpp"
+#include "host/error_codes.hpp"
 #include "host/host_abi.hpp"
 #include "module/module_state.hpp"
 
@@ -65,12 +66,7 @@ char* first_unit_mark(char* p) {
 
 bool is_missing(double v) { return std::isnan(v); }
 
-double read_number(const char* text) {
-  NumberRequest request;
-  double result;
-  ask_host(text, &request, &result);
-  return result;
-}
+double read_number(const char* text) { return read_number_end(text, nullptr); }
 
 double read_number_end(const char* text, const char** end) {
   NumberRequest request;
@@ -115,13 +111,13 @@ double read_angle(const char* text, const char** end, int32_t* error) {
     p = area + (number_end - area);
 
     if (is_missing(number)) {
-      *error = -50;
+      *error = kBadNumber;
       return number;
     }
     const int32_t unit = unit_of(*p);
     if (unit >= 0) {
       if (unit < next_unit) {
-        *error = -16;
+        *error = kMalformedAngle;
         return kMissingValue;
       }
       value += number * kUnitFactor[unit];
@@ -129,7 +125,7 @@ double read_angle(const char* text, const char** end, int32_t* error) {
       next_unit = unit + 1;
     } else if (*p == 'r' || *p == 'R') {
       if (next_unit != 0) {
-        *error = -16;
+        *error = kMalformedAngle;
         return kMissingValue;
       }
       value = number;

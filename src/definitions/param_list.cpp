@@ -5,6 +5,7 @@
 
 #include "definitions/numbers.hpp"
 #include "host/bridge.hpp"
+#include "host/error_codes.hpp"
 #include "host/memory.hpp"
 
 namespace qvn {
@@ -32,7 +33,7 @@ LookupValue boolean(const char* value, int32_t* error) {
     case '\0': case 'T': case 't': return integer_value(1);
     case 'F': case 'f': return integer_value(0);
     default:
-      *error = -8;
+      *error = kBadBoolean;
       return integer_value(0);
   }
 }
@@ -45,7 +46,7 @@ LookupValue integer(const char* value, int32_t*) {
 
 LookupValue number(const char* value, int32_t* error) {
   const double v = read_number(value);
-  if (is_missing(v)) *error = -50;
+  if (is_missing(v)) *error = kBadNumber;
   return double_value(v);
 }
 
