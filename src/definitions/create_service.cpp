@@ -37,7 +37,7 @@ void give_back(CreateCall& call) {
 
 // A code is stored as its magnitude and reported once.
 CoordSystem* fail(CreateCall& call, int32_t code) {
-  *call.error = code < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(code)) : code;
+  *call.error = code_magnitude(code);
   report_error(code);
   give_back(call);
   return nullptr;

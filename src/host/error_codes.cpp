@@ -28,6 +28,8 @@ bool is_transient(int32_t code) {
   return kTransient[-code];
 }
 
+int32_t code_magnitude(int32_t code) { return static_cast<int32_t>(magnitude(code)); }
+
 int32_t message_number(int32_t code) { return static_cast<int32_t>(90u + magnitude(code)); }
 
 void report_error(int32_t code) {
