@@ -10,9 +10,6 @@ namespace {
 
 // The host format routine writes into an area of this size.
 constexpr int32_t kFormatArea = 10;
-constexpr int32_t kNumberedKeys = 3;
-
-bool is_numbered(const char* key) { return std::strstr(key, "%d") != nullptr; }
 
 void read_key(const char* key, CoordSystem* cs, OwnKey* out) {
   std::strncpy(out->key, key, kKeyCapacity - 1);

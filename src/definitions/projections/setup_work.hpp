@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "definitions/param_list.hpp"
 #include "definitions/projections/definition_text.hpp"
@@ -39,15 +40,14 @@ struct SetupWork {
   DefinitionText* text;
 };
 
-// How many lookup keys a row's key list stands for (numbered keys count three).
+// A key holding "%d" stands for the keys numbered 1 to kNumberedKeys.
+inline constexpr int32_t kNumberedKeys = 3;
+constexpr bool is_numbered(KeyName key) { return std::string_view(key).find("%d") != std::string_view::npos; }
+
+// How many lookup keys a row's key list stands for.
 constexpr int32_t own_key_count(const KeyName* keys) {
   int32_t n = 0;
-  for (const KeyName* k = keys; k != nullptr && *k != nullptr; ++k) {
-    bool numbered = false;
-    for (const char* c = *k; *c != '\0'; ++c)
-      if (c[0] == '%' && c[1] == 'd') numbered = true;
-    n += numbered ? 3 : 1;
-  }
+  for (const KeyName* k = keys; k != nullptr && *k != nullptr; ++k) n += is_numbered(*k) ? kNumberedKeys : 1;
   return n;
 }
 
