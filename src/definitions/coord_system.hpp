@@ -2,6 +2,7 @@
 // followed by the fields that the projection layer owns.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "definitions/param_list.hpp"
@@ -77,5 +78,13 @@ struct CoordSystem {
   GridRecord** grid_list;
   ProjectionFields projection;
 };
+
+// The values that follow from a and es: e, 1/a, 1 - es and its reciprocal.
+inline void derive_from_figure(CoordSystem* cs) {
+  cs->e = std::sqrt(cs->es);
+  cs->ra = 1 / cs->a;
+  cs->one_es = 1 - cs->es;
+  cs->rone_es = 1 / cs->one_es;
+}
 
 }  // namespace qvn

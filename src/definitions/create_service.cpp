@@ -112,11 +112,8 @@ int32_t read_prime_meridian(ParamEntry* list, double* offset, int32_t* error) {
 int32_t fill_common(CoordSystem* cs, ParamEntry* list, int32_t* error) {
   cs->a_defined = cs->a;
   cs->es_defined = cs->es;
-  cs->e = std::sqrt(cs->es);
-  cs->ra = 1 / cs->a;
-  cs->one_es = 1 - cs->es;
+  derive_from_figure(cs);
   if (cs->one_es == 0) return kEccentricityOne;
-  cs->rone_es = 1 / cs->one_es;
   if (is_wgs84(cs)) cs->datum_type = kDatumWgs84;
 
   cs->geoc = cs->es != 0 && param_lookup(list, "bgeoc", error).i != 0;

@@ -39,10 +39,7 @@ void use_figure(CoordSystem* cs, const FixedFigure& fixed) {
   const Figure& figure = cs->es != 0 ? fixed.ellipsoidal : fixed.spherical;
   cs->a = figure.a;
   if (figure.es != kKeepShape) cs->es = figure.es;
-  cs->e = std::sqrt(cs->es);
-  cs->ra = 1 / cs->a;
-  cs->one_es = 1 - cs->es;
-  cs->rone_es = 1 / cs->one_es;
+  derive_from_figure(cs);
 }
 
 }  // namespace
