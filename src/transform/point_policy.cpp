@@ -5,18 +5,14 @@
 #include "host/error_codes.hpp"
 
 namespace qvn {
-namespace {
-
-// The transient table has entries for -44..-1 only.
-constexpr int32_t kLowestTabledCode = -44;
-
-}  // namespace
 
 PointFate point_fate(int32_t code, int32_t count) {
   if (code == kOk) return PointFate::kWrite;
   // The system's domain and range errors only ever cost the one point.
   if (code == kDomainError || code == kRangeError) return PointFate::kMark;
-  if (code > 0 || code < kLowestTabledCode || count == 1) return PointFate::kEnd;
+  // Any other code ends a call of one point; among several, a transient one marks
+  // only its point.
+  if (count == 1) return PointFate::kEnd;
   return is_transient(code) ? PointFate::kMark : PointFate::kEnd;
 }
 
