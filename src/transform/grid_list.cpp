@@ -27,6 +27,11 @@ GridList grid_list_parse(const char* value, int32_t* code) {
   const uint32_t slots = static_cast<uint32_t>(count_commas(value)) + 1;
   GridList list{static_cast<GridRecord**>(memory_allocate(slots * sizeof(GridRecord*))), 0};
   if (list.records == nullptr) return GridList{nullptr, 0};
+  const auto refuse = [&list, code] {
+    release_list(list);
+    *code = kGridShift;
+    return GridList{nullptr, 0};
+  };
 
   for (const char* p = value; *p != '\0';) {
     const bool optional = *p == '@';
@@ -34,20 +39,14 @@ GridList grid_list_parse(const char* value, int32_t* code) {
     const char* end = std::strchr(p, ',');
     if (end == nullptr) end = p + std::strlen(p);
     const size_t length = static_cast<size_t>(end - p);
-    if (length > kGridNameLimit) {
-      release_list(list);
-      *code = kGridShift;
-      return GridList{nullptr, 0};
-    }
+    if (length > kGridNameLimit) return refuse();
     char name[kGridNameLimit + 1];
     std::memcpy(name, p, length);
     name[length] = '\0';
     if (GridRecord* record = grid_record_create(name)) {
       list.records[list.count++] = record;
     } else if (!optional) {
-      release_list(list);
-      *code = kGridShift;
-      return GridList{nullptr, 0};
+      return refuse();
     }
     p = *end == ',' ? end + 1 : end;
   }
