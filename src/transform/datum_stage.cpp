@@ -8,7 +8,6 @@
 #include "transform/geocentric.hpp"
 #include "transform/grid_shift.hpp"
 #include "transform/helmert.hpp"
-#include "transform/point_policy.hpp"
 #include "transform/stages.hpp"
 
 namespace qvn {
@@ -72,9 +71,7 @@ int32_t shift_points(CoordSystem* src, CoordSystem* dst, const Points& points) {
     if (cart == nullptr) return kGeocentricSetup;
     // A point beyond a pole (or no place at all) is marked; its -14 is transient,
     // so the stage goes on.
-    for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
-      if (!geodetic_to_geocentric(cart, &x, &y, &z)) x = y = kMissingValue;
-    });
+    points_to_geocentric(cart, points);
     if (has_parameters(src)) {
       src->error = kOk;
       shift_to_wgs84(src, points);
@@ -85,9 +82,7 @@ int32_t shift_points(CoordSystem* src, CoordSystem* dst, const Points& points) {
     }
     cart = geocentric_setup(dst, dst_figure);
     if (cart == nullptr) return kGeocentricSetup;
-    for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
-      if (!geocentric_to_geodetic(cart, &x, &y, &z)) x = y = kMissingValue;
-    });
+    points_to_geodetic(cart, points);
   }
 
   if (dst->datum_type == kDatumGridShift) {

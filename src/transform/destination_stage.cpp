@@ -20,9 +20,7 @@ int32_t geocentric_destination(CoordSystem* dst, const Points& points) {
   PJconsts* cart = geocentric_setup(dst, Figure::kDefined);
   if (cart == nullptr) return dst->error = kGeocentricSetup;
   // A point beyond a pole is marked without a code.
-  for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
-    if (!geodetic_to_geocentric(cart, &x, &y, &z)) x = y = kMissingValue;
-  });
+  points_to_geocentric(cart, points);
   if (dst->from_meter != 1.0) scale_xyz(dst->from_meter, points);
   return kOk;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "definitions/numbers.hpp"
+
 namespace qvn {
 namespace {
 
@@ -56,6 +58,18 @@ bool geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z) {
   *y = c.lpz.phi;
   *z = c.lpz.z;
   return true;
+}
+
+void points_to_geocentric(PJconsts* cart, const Points& points) {
+  for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
+    if (!geodetic_to_geocentric(cart, &x, &y, &z)) x = y = kMissingValue;
+  });
+}
+
+void points_to_geodetic(PJconsts* cart, const Points& points) {
+  for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
+    if (!geocentric_to_geodetic(cart, &x, &y, &z)) x = y = kMissingValue;
+  });
 }
 
 }  // namespace qvn

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "definitions/coord_system.hpp"
+#include "transform/points.hpp"
 
 namespace qvn {
 
@@ -36,5 +37,10 @@ bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z);
 // X, Y, Z to longitude, latitude, height in place; false (point unchanged) only when
 // the result is no number, which takes a NaN or an infinity among the inputs.
 bool geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z);
+
+// The same for every point that is not missing; a point the conversion refuses
+// gets the missing value, without a code.
+void points_to_geocentric(PJconsts* cart, const Points& points);
+void points_to_geodetic(PJconsts* cart, const Points& points);
 
 }  // namespace qvn

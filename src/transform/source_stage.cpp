@@ -13,9 +13,7 @@ int32_t geocentric_source(CoordSystem* src, const Points& points) {
   PJconsts* cart = geocentric_setup(src, Figure::kDefined);
   if (cart == nullptr) return src->error = kGeocentricSetup;
   // A point that is no place (a NaN or an infinity in y or z) is marked without a code.
-  for_each_point_xyz(points, [cart](double& x, double& y, double& z) {
-    if (!geocentric_to_geodetic(cart, &x, &y, &z)) x = y = kMissingValue;
-  });
+  points_to_geodetic(cart, points);
   return kOk;
 }
 
