@@ -189,8 +189,7 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
   if (row == nullptr) return fail(call, kUnknownProjection);
   param_lookup(list, "bno_defs", error);  // read and ignored: no defaults are added
 
-  int32_t refusal = kOk;
-  CoordSystem* cs = projection_setup(row, nullptr, &refusal);
+  CoordSystem* cs = new_projection_record(row);
   if (cs == nullptr) return *error != kOk ? fail(call, *error) : end_quietly(call);
   call.record = cs;
   cs->params = list;
@@ -205,6 +204,7 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
   code = fill_common(cs, list, error);
   if (code != kOk) return fail(call, code);
 
+  int32_t refusal = kOk;
   if (projection_setup(row, cs, &refusal) == nullptr) {
     if (refusal == kOk) call.record = nullptr;  // released by the setup itself
     return refusal != kOk ? fail(call, refusal) : end_quietly(call);

@@ -14,15 +14,6 @@
 namespace qvn {
 namespace {
 
-CoordSystem* new_record(const ProjectionRow* row) {
-  auto* cs = static_cast<CoordSystem*>(memory_allocate(sizeof(CoordSystem)));
-  if (cs == nullptr) return nullptr;
-  cs->release = release_projection_record;
-  cs->description = row->description;
-  cs->projection.row = row;
-  return cs;
-}
-
 CoordSystem* refuse(CoordSystem* cs, int32_t code, int32_t* refusal) {
   if (code == kQuietEnd) {
     cs->release(cs);
@@ -65,8 +56,16 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
 
 }  // namespace
 
+CoordSystem* new_projection_record(const ProjectionRow* row) {
+  auto* cs = static_cast<CoordSystem*>(memory_allocate(sizeof(CoordSystem)));
+  if (cs == nullptr) return nullptr;
+  cs->release = release_projection_record;
+  cs->description = row->description;
+  cs->projection.row = row;
+  return cs;
+}
+
 CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal) {
-  if (cs == nullptr) return new_record(row);
   *refusal = kOk;
   cs->projection.context = make_quiet_context();
   if (cs->projection.context == nullptr) return refuse(cs, kQuietEnd, refusal);

@@ -47,12 +47,15 @@ extern const ProjectionRow kProjections[];  // ended by a row without a name
 // The row whose identifier equals name (padded comparison), or null.
 const ProjectionRow* find_projection(const char* name);
 
-// The projection setup. Called with null: a zero-filled record from host memory with
-// the release operation and description number, or null. Called with the record:
-// reads the projection's keys, checks, creates the PROJ objects and fills the
-// operations; on refusal returns null with the code in *refusal and in cs->error.
-// A refusal with a code leaves the record for the caller to release; one without a
-// code (*refusal 0: ob_tran whose rotated projection refuses) has released it already.
+// A zero-filled record from host memory with the row's release operation and
+// description number, or null.
+CoordSystem* new_projection_record(const ProjectionRow* row);
+
+// The projection setup of a record whose common fields are filled: reads the
+// projection's keys, checks, creates the PROJ objects and fills the operations; on
+// refusal returns null with the code in *refusal and in cs->error. A refusal with a
+// code leaves the record for the caller to release; one without a code (*refusal 0:
+// ob_tran whose rotated projection refuses) has released it already.
 CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal);
 
 }  // namespace qvn
