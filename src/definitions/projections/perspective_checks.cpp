@@ -16,23 +16,23 @@ namespace {
 // become a parallel projection.
 constexpr double kFarthestView = 1e10;
 
-int32_t height_usable(const CoordSystem* cs, const SetupWork& work) {
-  const double h = work.keys.number("dh");
-  if (!(h > 0)) return kBadHeight;
-  return cs->a > 0 && h / cs->a > kFarthestView ? kBadHeight : kOk;
-}
-
 bool sweep_axis(const char* sweep) {
   return std::strcmp(sweep, "x") == 0 || std::strcmp(sweep, "y") == 0;
 }
 
 }  // namespace
 
-int32_t check_perspective(CoordSystem* cs, SetupWork& work) { return height_usable(cs, work); }
+// The viewing height: above the surface, and near enough for a perspective.
+int32_t check_perspective(CoordSystem* cs, SetupWork& work) {
+  const double h = work.keys.number("dh");
+  if (!(h > 0)) return kBadHeight;
+  return cs->a > 0 && h / cs->a > kFarthestView ? kBadHeight : kOk;
+}
 
-// The geostationary view lies over the equator and sweeps about x or y.
+// The geostationary view is a perspective one that lies over the equator and sweeps
+// about x or y.
 int32_t check_geos(CoordSystem* cs, SetupWork& work) {
-  const int32_t code = height_usable(cs, work);
+  const int32_t code = check_perspective(cs, work);
   if (code != kOk) return code;
   if (cs->lat_0 != 0.0) return kBadPrimeMeridian;
   const char* sweep = param_text(cs->params, "ssweep", &cs->error);
