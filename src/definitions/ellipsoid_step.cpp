@@ -1,6 +1,7 @@
 #include "definitions/ellipsoid_step.hpp"
 
 #include <cmath>
+#include <cstddef>
 
 #include "definitions/entry_list.hpp"
 #include "definitions/named_tables.hpp"
@@ -52,24 +53,19 @@ constexpr SphereRule kLatitudeSpheres[] = {
     {"tR_lat_g", "rR_lat_g", gaussian_curvature_at},
 };
 
+template <size_t N>
+const SphereRule* first_given(const SphereRule (&rules)[N], ParamEntry* list, int32_t* error) {
+  for (const SphereRule& r : rules)
+    if (param_present(list, r.given, error)) return &r;
+  return nullptr;
+}
+
 // The first flag that reads true, else the first latitude given.
 void replace_by_sphere(ParamEntry* list, Figure* f, int32_t* error) {
-  const SphereRule* rule = nullptr;
-  double lat = 0;
-  for (const SphereRule& r : kFlagSpheres) {
-    if (param_present(list, r.given, error)) {
-      rule = &r;
-      break;
-    }
-  }
-  for (const SphereRule& r : kLatitudeSpheres) {
-    if (rule != nullptr) break;
-    if (param_present(list, r.given, error)) {
-      rule = &r;
-      lat = param_double(list, r.value, error);
-    }
-  }
+  const SphereRule* rule = first_given(kFlagSpheres, list, error);
+  if (rule == nullptr) rule = first_given(kLatitudeSpheres, list, error);
   if (rule == nullptr) return;
+  const double lat = rule->value != nullptr ? param_double(list, rule->value, error) : 0;
   f->a = rule->radius(*f, lat);
   f->es = 0;
 }
