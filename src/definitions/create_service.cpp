@@ -193,9 +193,6 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
   if (cs == nullptr) return *error != kOk ? fail(call, *error) : end_quietly(call);
   call.record = cs;
   cs->params = list;
-  cs->is_geographic = 0;
-  cs->is_geocentric = 0;
-  cs->lon_wrap_center = 0.0;
 
   int32_t code = replace_error(datum_step(list, cs), error);
   if (code != kOk) return end(call, code);
