@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "host/error_codes.hpp"
 #include "transform/geocentric.hpp"
 #include "transform/point_policy.hpp"
@@ -6,8 +8,8 @@
 namespace qvn {
 namespace {
 
-constexpr double kHalfTurn = 3.141592653589793;
-constexpr double kWholeTurn = 6.283185307179586;
+constexpr double kHalfTurn = M_PI;
+constexpr double kWholeTurn = 2 * M_PI;
 // Beyond this distance from the centre the longitude is first brought near it in
 // one step, so that the turn-by-turn wrap below cannot run for ever.
 constexpr double kFarLongitude = 64 * kWholeTurn;

@@ -10,7 +10,6 @@
 namespace qvn {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 // PROJ refuses longitudes beyond this many radians; the conversion itself is
 // periodic in the longitude, so such points are brought back by whole turns.
 constexpr double kLongitudeLimit = 10.0;
@@ -36,7 +35,7 @@ PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
 bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
   PJ_COORD c;
   c.lpzt = {*x, *y, *z, 0.0};
-  if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, kTwoPi);
+  if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, 2 * M_PI);
   c = proj_trans(cart, PJ_FWD, c);
   // A refused point comes back as HUGE_VAL, a NaN input as NaN: neither is a place.
   if (!(std::isfinite(c.xyz.x) && std::isfinite(c.xyz.y) && std::isfinite(c.xyz.z))) {

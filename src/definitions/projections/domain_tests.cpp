@@ -7,8 +7,6 @@
 namespace qvn {
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
 constexpr double kPoleTolerance = 1e-10;  // radians
 // Bound on 1 + cos(distance from the centre), the one PROJ's spherical form uses.
 constexpr double kAntipodeTolerance = 1e-10;
@@ -16,7 +14,7 @@ constexpr double kAntipodeTolerance = 1e-10;
 }  // namespace
 
 int32_t off_the_poles(const CoordSystem*, XY point) {
-  return std::fabs(std::fabs(point.y) - kHalfPi) <= kPoleTolerance ? kToleranceFailed : kOk;
+  return std::fabs(std::fabs(point.y) - M_PI_2) <= kPoleTolerance ? kToleranceFailed : kOk;
 }
 
 int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
@@ -25,7 +23,7 @@ int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
   // the antipode, which keeps its precision where the cosine form cancels.
   const double antipode_lat = -cs->lat_0;
   const double half_dlat = (point.y - antipode_lat) / 2;
-  const double half_dlon = (point.x - cs->projection.central_meridian - kPi) / 2;
+  const double half_dlon = (point.x - cs->projection.central_meridian - M_PI) / 2;
   const double haversine = std::sin(half_dlat) * std::sin(half_dlat) +
                            std::cos(point.y) * std::cos(antipode_lat) * std::sin(half_dlon) * std::sin(half_dlon);
   return 2 * haversine <= kAntipodeTolerance ? kToleranceFailed : kOk;
