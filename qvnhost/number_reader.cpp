@@ -70,12 +70,15 @@ int32_t Host::Impl::number_reader(qvn::NumberRequest* request) {
   if (request->result == nullptr) fail("number request without a result slot");
 
   const int32_t used = text == nullptr || count <= 0 ? 0 : scan_decimal(text, count);
-  if (used == 0) {
+  // A decimal beyond the range of a double is no number this host can give: an
+  // infinity would pass every check and turn each point into a NaN later.
+  const double value = used == 0 ? 0.0 : convert(std::string(text, used));
+  if (used == 0 || !std::isfinite(value)) {
     *request->result = std::nan("");
     request->count = 0;
     return 1;
   }
-  *request->result = convert(std::string(text, used));
+  *request->result = value;
   request->count = used;
   return 0;
 }

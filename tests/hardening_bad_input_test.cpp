@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hardening_support.hpp"
+#include "host/error_codes.hpp"
 #include "host/host_abi.hpp"
 #include "transform/grid_record.hpp"
 
@@ -85,17 +86,18 @@ TEST_F(BadInput, DefinitionsGiveTheirResult) {
       {"64 KiB projection name", "+proj=" + kib64, 5, false, 1},
       {"64 KiB of plus signs", std::string(65536, '+'), 4, false, 1},
       {"4000 leading zeros", merc + " +x_0=" + std::string(4000, '0') + "1.5", 0, true, 0},
-      {"4000 digits", merc + " +x_0=" + std::string(4000, '1'), 0, true, 0},
+      {"4000 digits", merc + " +x_0=" + std::string(4000, '1'), 50, false, 1},
       {"4000 digits after the point", merc + " +x_0=0." + std::string(4000, '0') + "1", 0, true, 0},
       {"4000-digit angle", merc + " +lon_0=" + std::string(4000, '9'), 0, true, 0},
-      {"exponent too large", merc + " +x_0=1e400", 0, true, 0},
+      {"exponent too large", merc + " +x_0=1e400", 50, false, 1},
       {"exponent too small", merc + " +x_0=1e-400", 0, true, 0},
       {"scale factor underflows to 0", merc + " +k_0=1e-400", 31, false, 1},
-      {"true-scale latitude overflows", merc + " +lat_ts=1e400", 24, false, 1},
-      {"utm central meridian overflows", "+proj=utm +ellps=WGS84 +lon_0=1e400", 0, true, 0},
-      {"radius overflows", "+proj=merc +R=1e400", 0, false, 0},
+      {"true-scale latitude beyond range", merc + " +lat_ts=1e400", 0, true, 0},  // -50 kept in the object
+      {"utm central meridian overflows", "+proj=utm +ellps=WGS84 +lon_0=1e400", 50, false, 1},
+      {"radius overflows", "+proj=merc +R=1e400", 50, false, 1},
       {"exponent without digits", merc + " +x_0=1e", 0, true, 0},
-      {"exponent of 4000 digits", merc + " +x_0=1e" + std::string(4000, '9'), 0, true, 0},
+      {"exponent of 4000 digits", merc + " +x_0=1e" + std::string(4000, '9'), 50, false, 1},
+      {"negative beyond range", merc + " +x_0=-" + std::string(4000, '1'), 50, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,10 +117,7 @@ TEST_F(BadInput, ExtremeNumbersReadAsTheHostReadsThem) {
   };
   const Case cases[] = {
       {merc + " +x_0=" + std::string(4000, '0') + "1.5", 1.5},
-      {merc + " +x_0=" + std::string(4000, '1'), kInf},
-      {merc + " +x_0=-" + std::string(4000, '1'), -kInf},
       {merc + " +x_0=0." + std::string(4000, '0') + "1", 0.0},
-      {merc + " +x_0=1e400", kInf},
       {merc + " +x_0=1e-400", 0.0},
       {merc + " +x_0=1e", 1.0},
   };
@@ -126,6 +125,10 @@ TEST_F(BadInput, ExtremeNumbersReadAsTheHostReadsThem) {
     qvn::CoordSystem* cs = object(c.definition);
     if (cs != nullptr) EXPECT_EQ(cs->x_0, c.x_0) << c.definition.substr(0, 60);
   }
+  // A projection's own key beyond the range of a double is a number fault the object keeps.
+  qvn::CoordSystem* cs = object(merc + " +lat_ts=1e400");
+  ASSERT_NE(cs, nullptr);
+  EXPECT_EQ(cs->error, qvn::kBadNumber);
 }
 
 // Bytes 1 to 255 inside a key and a value: only blank, tab and line feed separate;

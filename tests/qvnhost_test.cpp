@@ -49,7 +49,7 @@ TEST_F(HostTest, NumberReaderReadsLongestDecimalPrefixWithinCount) {
       {"1/10", 4, 1.0, 1},       {"30W", 3, 30.0, 2},        {"-12.5e3x", 8, -12500.0, 7},
       {"+.5", 3, 0.5, 3},        {"7.", 2, 7.0, 2},          {"2e", 2, 2.0, 1},
       {"2e+", 3, 2.0, 1},        {"1E-2", 4, 0.01, 4},       {"12345", 3, 123.0, 3},
-      {"0x1A", 4, 0.0, 1},       {"1e400", 5, HUGE_VAL, 5},  {"3,5", 3, 3.0, 1},
+      {"0x1A", 4, 0.0, 1},       {"1e-400", 6, 0.0, 6},      {"3,5", 3, 3.0, 1},
   };
   for (const Case& c : cases) {
     double value;
@@ -61,7 +61,7 @@ TEST_F(HostTest, NumberReaderReadsLongestDecimalPrefixWithinCount) {
 }
 
 TEST_F(HostTest, NumberReaderStoresNaNWhenThereIsNoNumber) {
-  for (const char* text : {"", "abc", "-", "+.", ".e5", "inf", "nan", " 5", "e5"}) {
+  for (const char* text : {"", "abc", "-", "+.", ".e5", "inf", "nan", " 5", "e5", "1e400", "-1e400"}) {
     double value;
     int32_t used;
     EXPECT_NE(read(text, static_cast<int32_t>(std::strlen(text)), &value, &used), 0) << text;
