@@ -54,19 +54,11 @@ TEST(QuietSession, CreatesAndTransformsEveryDefinition) {
   mark(std::string(kEnd) + " objects=" + std::to_string(objects) + " transforms=" + std::to_string(transforms));
 }
 
-std::string self_path() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  path[n] = '\0';
-  return path;
-}
-
 TEST(Quiet, NoFileOpenedAndNothingWrittenAfterLoading) {
   const std::string trace = ::testing::TempDir() + "qvncart-quiet-" + std::to_string(getpid()) + ".trace";
   // LeakSanitizer cannot run under ptrace; leaks are the other tests' business.
   const std::string command = std::string(kSessionVariable) + "=1 ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 96 -o " + trace +
-                              " -e trace=" + kTraced + " " + self_path() +
+                              " -e trace=" + kTraced + " " + qvntest::self_path() +
                               " --gtest_filter=QuietSession.* >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

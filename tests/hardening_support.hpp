@@ -4,13 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "definitions/coord_system.hpp"
 #include "support/definition_session.hpp"
 
 namespace qvntest {
+
+// This test program's own path, for the tests that run it again under a tool.
+inline std::string self_path() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  return path;
+}
 
 // The record, its entries and, once built, its grid list with one block per record.
 inline std::vector<const void*> object_blocks(const qvn::CoordSystem* cs) {

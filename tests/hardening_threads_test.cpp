@@ -109,14 +109,6 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-std::string self_path() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  path[n] = '\0';
-  return path;
-}
-
 TEST(Threads, DrdFindsNoRace) {
   if (kSanitized) GTEST_SKIP() << "valgrind cannot run a sanitized program";
   if (std::getenv(kSmallVariable) != nullptr) GTEST_SKIP() << "already under drd";
@@ -124,7 +116,7 @@ TEST(Threads, DrdFindsNoRace) {
   const std::string command = std::string(kSmallVariable) +
                               "=1 valgrind --tool=drd --error-exitcode=99 --suppressions=" QVN_SOURCE_DIR
                               "/tests/hardening_threads.supp --log-file=" + log + " " +
-                              self_path() + " --gtest_filter=Threads.DistinctObjects* >/dev/null 2>&1";
+                              qvntest::self_path() + " --gtest_filter=Threads.DistinctObjects* >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   std::string report;
   if (FILE* f = std::fopen(log.c_str(), "r")) {

@@ -33,7 +33,7 @@ int32_t check_omerc(CoordSystem* cs, SetupWork& work);
 int32_t check_labrd(CoordSystem* cs, SetupWork& work);
 int32_t check_lsat(CoordSystem* cs, SetupWork& work);
 
-// perspective_checks.cpp
+// satellite_view_checks.cpp
 int32_t check_perspective(CoordSystem* cs, SetupWork& work);  // nsper, tpers
 int32_t check_geos(CoordSystem* cs, SetupWork& work);
 int32_t check_ups(CoordSystem* cs, SetupWork& work);
