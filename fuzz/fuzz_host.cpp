@@ -6,6 +6,7 @@
 
 #include "definitions/param_list.hpp"
 #include "module/entry.hpp"
+#include "support/object_blocks.hpp"
 
 namespace qvnfuzz {
 namespace {
@@ -51,20 +52,10 @@ void finding(const char* format, ...) {
   std::abort();
 }
 
-std::vector<const void*> object_blocks(const qvn::CoordSystem* cs) {
-  std::vector<const void*> blocks{cs};
-  for (const qvn::ParamEntry* e = cs->params; e != nullptr; e = e->next) blocks.push_back(e);
-  if (cs->grid_list != nullptr) {
-    blocks.push_back(cs->grid_list);
-    for (int32_t i = 0; i < cs->grid_count; ++i) blocks.push_back(cs->grid_list[i]);
-  }
-  return blocks;
-}
-
 void expect_only_objects(size_t baseline, const std::vector<const qvn::CoordSystem*>& objects) {
   size_t held = 0;
   for (const qvn::CoordSystem* cs : objects) {
-    for (const void* block : object_blocks(cs)) {
+    for (const void* block : qvntest::object_blocks(cs)) {
       if (!host().owns_block(block)) finding("object %p holds %p, which is no live host block", cs, block);
       ++held;
     }
@@ -75,7 +66,7 @@ void expect_only_objects(size_t baseline, const std::vector<const qvn::CoordSyst
 }
 
 void release_object(qvn::CoordSystem* cs) {
-  std::vector<const void*> blocks = object_blocks(cs);
+  std::vector<const void*> blocks = qvntest::object_blocks(cs);
   cs->release(cs);  // PROJ objects and the record
   for (size_t i = 1; i < blocks.size(); ++i) host_free(blocks[i]);
 }

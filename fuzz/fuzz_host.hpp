@@ -26,10 +26,6 @@ Reports take_reports();
 // Prints the finding and aborts, so libFuzzer keeps the input.
 [[noreturn]] void finding(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Host blocks an object holds: its record, its entries, and once built its grid list
-// with one block per grid record.
-std::vector<const void*> object_blocks(const qvn::CoordSystem* cs);
-
 // Fails unless the live host blocks are exactly `baseline` plus the blocks of the
 // objects given (each one a block the host handed out).
 void expect_only_objects(size_t baseline, const std::vector<const qvn::CoordSystem*>& objects);

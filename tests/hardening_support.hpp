@@ -12,6 +12,7 @@
 
 #include "definitions/coord_system.hpp"
 #include "support/definition_session.hpp"
+#include "support/object_blocks.hpp"
 
 namespace qvntest {
 
@@ -22,17 +23,6 @@ inline std::string self_path() {
   if (n <= 0) return {};
   path[n] = '\0';
   return path;
-}
-
-// The record, its entries and, once built, its grid list with one block per record.
-inline std::vector<const void*> object_blocks(const qvn::CoordSystem* cs) {
-  std::vector<const void*> blocks{cs};
-  for (const qvn::ParamEntry* e = cs->params; e != nullptr; e = e->next) blocks.push_back(e);
-  if (cs->grid_list != nullptr) {
-    blocks.push_back(cs->grid_list);
-    for (int32_t i = 0; i < cs->grid_count; ++i) blocks.push_back(cs->grid_list[i]);
-  }
-  return blocks;
 }
 
 class ObjectLedger {
