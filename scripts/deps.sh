@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the libraries that the module carries inside it, PROJ and SQLite, from
+# Debian's source packages of the versions installed here, as static
+# position-independent i386 libraries, and prints the prefix they are in:
+#   prefix=$(bash scripts/deps.sh)
+# The result is cached outside the build trees, one folder per source version and
+# compiler flags, so a second build on the same machine reuses it
+# (QVN_DEPS_CACHE, default ~/.cache/qvncart).
+#
+# PROJ is compiled with the flags of Debian's own i386 libproj (-O2, x87 arithmetic): the
+# agreement tests compare the module with that library to 1e-9, and an SSE build of
+# PROJ answers differently at the edges of some projections' domains.
+set -euo pipefail
+
+cache=${QVN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvncart}
+jobs=$(nproc)
+
+source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
+proj_version=$(source_version libproj-dev:i386)
+sqlite_version=$(source_version libsqlite3-0:i386)
+
+cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2"
+sqlite_defines="-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0"
+proj_options=(
+  -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF -DBUILD_APPS=OFF
+  -DBUILD_TESTING=OFF -DNLOHMANN_JSON_ORIGIN=internal -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+  -DCMAKE_BUILD_TYPE=None
+)
+key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$cflags" "$sqlite_defines" "${proj_options[*]}" \
+  "$(gcc --version | head -n 1)" | sha256sum | cut -c 1-12)
+prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-i386-$key"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+log() { echo "deps: $*" >&2; }
+
+# Debian's source packages, checked by apt against the signed archive indices and by
+# dpkg-source against their .dsc; kept in the cache for the next build.
+sources="$cache/sources"
+mkdir -p "$sources"
+fetch() {
+  local package=$1 version=$2
+  [ -f "$sources/${package}_${version#*:}.dsc" ] && return
+  log "fetching Debian's source package $package $version"
+  (cd "$sources" && apt-get source --download-only -qq "$package=$version" 2>&1 | grep -v unsandboxed >&2 || true)
+  [ -f "$sources/${package}_${version#*:}.dsc" ] || { log "could not fetch $package $version"; exit 1; }
+}
+fetch proj "$proj_version"
+fetch sqlite3 "$sqlite_version"
+
+work=$(mktemp -d "$cache/work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+unpack() {
+  dpkg-source -x "$1" "$2" >"$work/unpack.log" 2>&1 || { cat "$work/unpack.log" >&2; exit 1; }
+}
+unpack "$sources/proj_${proj_version}.dsc" "$work/proj"
+unpack "$sources/sqlite3_${sqlite_version}.dsc" "$work/sqlite"
+
+stage="$work/prefix"
+mkdir -p "$stage/lib" "$stage/include"
+
+log "building SQLite $sqlite_version (amalgamation, static, PIC)"
+mkdir -p "$work/sqlite-build"
+(cd "$work/sqlite-build" && "$work/sqlite/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
+# shellcheck disable=SC2086
+gcc $cflags $sqlite_defines -c "$work/sqlite-build/sqlite3.c" -o "$work/sqlite-build/sqlite3.o"
+ar rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
+cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
+
+log "building PROJ $proj_version (static, PIC, x87)"
+# PROJ makes its proj.db with a native sqlite3 program; the module never reads a
+# database, so the step is given a program that only creates the file.
+cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
+  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX="$stage" \
+  -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu \
+  -DSQLITE3_INCLUDE_DIR="$stage/include" -DSQLITE3_LIBRARY="$stage/lib/libsqlite3.a" \
+  -DEXE_SQLITE3=/usr/bin/touch >/dev/null
+cmake --build "$work/proj-build" -j "$jobs" >/dev/null
+cmake --install "$work/proj-build" >/dev/null
+rm -rf "$stage/share/proj"
+
+touch "$stage/.complete"
+mkdir -p "$(dirname "$prefix")"
+rm -rf "$prefix"
+mv "$stage" "$prefix"
+log "PROJ and SQLite are in $prefix"
+echo "$prefix"
