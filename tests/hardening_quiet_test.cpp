@@ -46,8 +46,9 @@ TEST(QuietSession, CreatesAndTransformsEveryDefinition) {
     ++objects;
     for (bool heights : {false, true}) {
       double x[] = {0.1, 0.15, -0.2}, y[] = {0.8, 0.7, 0.3}, z[] = {0, 10, 20};
-      session.module->transform(wgs84, cs, 3, 1, x, y, heights ? z : nullptr);
-      session.module->transform(cs, wgs84, 3, 1, x, y, heights ? z : nullptr);
+      uint32_t raised = 0;
+      qvntest::guarded_transform(session, wgs84, cs, 3, x, y, heights ? z : nullptr, &raised);
+      qvntest::guarded_transform(session, cs, wgs84, 3, x, y, heights ? z : nullptr, &raised);
       transforms += 2;
     }
   }

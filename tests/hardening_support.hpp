@@ -25,6 +25,19 @@ inline std::string self_path() {
   return path;
 }
 
+// A transform as the host runs it: a math error that the module raises ends the call
+// at the host's guard. The result is the call's code, or 0 with the exception code in
+// *raised (0 when nothing was raised).
+inline int32_t guarded_transform(DefinitionSession& session, qvn::CoordSystem* src, qvn::CoordSystem* dst,
+                                 int32_t count, double* x, double* y, double* z, uint32_t* raised) {
+  int32_t result = 0;
+  qvnhost::RaiseEvent event;
+  *raised = session.host.run_guarded([&] { result = session.module->transform(src, dst, count, 1, x, y, z); }, &event)
+                ? event.code
+                : 0;
+  return result;
+}
+
 class ObjectLedger {
  public:
   explicit ObjectLedger(DefinitionSession& session) : session_(session) {}

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hardening_definitions.hpp"
@@ -33,10 +34,12 @@ std::vector<std::string> workload() {
   return chosen;
 }
 
-// What one definition yields: the creation's error variable and the bits of the
-// points after a transform there and back, with and without heights.
-std::vector<uint64_t> run_one(const qvnhost::Module& module, const std::string& definition,
+// What one definition yields: the creation's error variable, and after a transform
+// there and back, with and without heights, each call's code, the exception it
+// raised (a math error inside the projection), and the bits of the points.
+std::vector<uint64_t> run_one(qvntest::DefinitionSession& session, const std::string& definition,
                               std::vector<qvn::CoordSystem*>* made) {
+  const qvnhost::Module& module = *session.module;
   std::vector<uint64_t> out;
   int32_t error = 0;
   qvn::CoordSystem* cs = module.create(definition.c_str(), &error);
@@ -48,8 +51,11 @@ std::vector<uint64_t> run_one(const qvnhost::Module& module, const std::string& 
   made->push_back(cs);
   for (bool heights : {false, true}) {
     double x[] = {0.1, 0.15, -0.2}, y[] = {0.8, 0.7, 0.3}, z[] = {0, 10, 20};
-    out.push_back(uint64_t(uint32_t(module.transform(geo, cs, 3, 1, x, y, heights ? z : nullptr))));
-    out.push_back(uint64_t(uint32_t(module.transform(cs, geo, 3, 1, x, y, heights ? z : nullptr))));
+    for (auto [from, to] : {std::pair{geo, cs}, std::pair{cs, geo}}) {
+      uint32_t raised = 0;
+      out.push_back(uint32_t(qvntest::guarded_transform(session, from, to, 3, x, y, heights ? z : nullptr, &raised)));
+      out.push_back(raised);
+    }
     for (int i = 0; i < 3; ++i) {
       out.push_back(std::bit_cast<uint64_t>(x[i]));
       out.push_back(std::bit_cast<uint64_t>(y[i]));
@@ -67,7 +73,7 @@ TEST(Threads, DistinctObjectsAtOnceGiveTheResultsOfOneAfterAnother) {
 
   std::vector<qvn::CoordSystem*> made;
   std::vector<std::vector<uint64_t>> expected;
-  for (const std::string& d : definitions) expected.push_back(run_one(*session.module, d, &made));
+  for (const std::string& d : definitions) expected.push_back(run_one(session, d, &made));
 
   constexpr int kThreads = 6, kRounds = 2;
   std::vector<std::vector<std::vector<uint64_t>>> got(kThreads);
@@ -79,7 +85,7 @@ TEST(Threads, DistinctObjectsAtOnceGiveTheResultsOfOneAfterAnother) {
       for (int round = 0; round < kRounds; ++round)
         for (size_t k = 0; k < definitions.size(); ++k) {
           const size_t i = (k + t * definitions.size() / kThreads) % definitions.size();
-          got[t].push_back(run_one(*session.module, definitions[i], &thread_made[t]));
+          got[t].push_back(run_one(session, definitions[i], &thread_made[t]));
         }
     });
   }

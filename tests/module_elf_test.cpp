@@ -1,5 +1,6 @@
 // The module file itself: its dynamic symbol table exports exactly mcn_main and
-// tkvercn1, and its recorded entry point is the system entry, which returns 1.
+// tkvercn1, it needs no library beyond the C library and libm, and its recorded entry
+// point is the system entry, which returns 1.
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
@@ -52,16 +53,54 @@ TEST(ModuleElf, ExportsExactlyTheTwoEntryFunctions) {
   EXPECT_EQ(exported, (std::set<std::string>{"mcn_main", "tkvercn1"}));
 }
 
-// A C++ static constructor shows as a compiler-made _GLOBAL__sub_I_ function.
-TEST(ModuleElf, ModuleCodeHasNoStaticConstructors) {
+// The module carries PROJ, SQLite and the C++ library inside it: at load time it
+// needs only the C library, libm and the loader.
+TEST(ModuleElf, NeedsOnlyTheCLibraryLibmAndTheLoader) {
   const ElfFile elf = read_module();
-  size_t functions = 0;
-  elf.each_symbol(SHT_SYMTAB, [&](const Elf32_Sym& sym, const char* name) {
-    if (ELF32_ST_TYPE(sym.st_info) != STT_FUNC) return;
-    ++functions;
-    EXPECT_NE(std::string(name).rfind("_GLOBAL__sub_I", 0), 0u) << name;
-  });
-  EXPECT_GT(functions, 0u) << "module has no symbol table to check";
+  std::set<std::string> needed;
+  for (size_t i = 0; i < elf.header().e_shnum; ++i) {
+    const Elf32_Shdr& dynamic = elf.section(i);
+    if (dynamic.sh_type != SHT_DYNAMIC) continue;
+    const char* names = elf.bytes.data() + elf.section(dynamic.sh_link).sh_offset;
+    auto entries = reinterpret_cast<const Elf32_Dyn*>(elf.bytes.data() + dynamic.sh_offset);
+    for (size_t d = 0; d < dynamic.sh_size / sizeof(Elf32_Dyn) && entries[d].d_tag != DT_NULL; ++d)
+      if (entries[d].d_tag == DT_NEEDED) needed.insert(names + entries[d].d_un.d_val);
+  }
+  EXPECT_TRUE(needed.count("libc.so.6"));
+  for (const std::string& name : needed)
+    EXPECT_TRUE(name == "libc.so.6" || name == "libm.so.6" || name == "ld-linux.so.2") << name;
+}
+
+// The members of an ar archive, each an object file of its own.
+std::vector<ElfFile> archive_members(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<ElfFile> members;
+  EXPECT_EQ(bytes.compare(0, 8, "!<arch>\n"), 0) << path;
+  constexpr size_t kHeader = 60;  // name 16, dates and modes 32, size 10, end mark 2
+  for (size_t at = 8; at + kHeader <= bytes.size();) {
+    const size_t size = std::stoul(bytes.substr(at + 48, 10));
+    const std::string name = bytes.substr(at, 16);
+    const bool index = name.rfind("/ ", 0) == 0 || name.rfind("//", 0) == 0;  // symbols, long names
+    if (!index) members.push_back({std::vector<char>(bytes.begin() + at + kHeader, bytes.begin() + at + kHeader + size)});
+    at += kHeader + size + (size & 1);
+  }
+  return members;
+}
+
+// A C++ static constructor leaves an .init_array (or .ctors) section in its object.
+// PROJ, which the module links, has its own; the module's objects have none.
+TEST(ModuleElf, ModuleCodeHasNoStaticConstructors) {
+  const std::vector<ElfFile> objects = archive_members(QVNCART_CORE_ARCHIVE);
+  ASSERT_GT(objects.size(), 10u);
+  for (const ElfFile& object : objects) {
+    const char* section_names = object.bytes.data() + object.section(object.header().e_shstrndx).sh_offset;
+    for (size_t i = 0; i < object.header().e_shnum; ++i) {
+      const std::string name = section_names + object.section(i).sh_name;
+      EXPECT_NE(object.section(i).sh_type, uint32_t(SHT_INIT_ARRAY)) << name;
+      EXPECT_NE(name.rfind(".ctors", 0), 0u) << name;
+    }
+  }
 }
 
 TEST(ModuleElf, EntryPointIsTheSystemEntryAndReturnsOne) {

@@ -232,6 +232,19 @@ bool agree(double ours, double theirs) {
 
 bool proj_failed(const PJ_COORD& c) { return std::isinf(c.xy.x) || std::isnan(c.xy.x); }
 
+// Runs one point operation as the host would. Where PROJ's mathematics takes an
+// arcsine or arccosine out of its domain (bipc's inverse iteration, hammer's inverse
+// beyond its disc), the module raises the invalid-operation exception through the
+// host and the point has no result to compare.
+template <typename F>
+bool raises(DefinitionSession& session, F operation) {
+  qvnhost::RaiseEvent event;
+  if (!session.host.run_guarded(operation, &event)) return false;
+  EXPECT_EQ(event.code, 0xC0000090u);
+  EXPECT_EQ(event.args, std::vector<uint32_t>{0x444F4DF1u});
+  return true;
+}
+
 class ProjAgreement : public ::testing::TestWithParam<Agreement> {
  protected:
   void SetUp() override { context_ = proj_context_create(); }
@@ -256,7 +269,8 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
       const double lat = (row.lat_min + (row.lat_max - row.lat_min) * j / kSteps) * kDegree;
       SCOPED_TRACE(::testing::Message() << "lon " << lon << " lat " << lat);
       const PJ_COORD theirs = proj_trans(reference, PJ_FWD, proj_coord(lon, lat, 0, 0));
-      const qvn::XY ours = c.cs->forward({lon, lat}, c.cs);
+      qvn::XY ours{};
+      if (raises(session, [&] { ours = c.cs->forward({lon, lat}, c.cs); })) continue;
       if (proj_failed(theirs)) {
         EXPECT_TRUE(qvntest::is_module_missing(ours.x));
         continue;
@@ -267,7 +281,8 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
       ++compared;
       if (!has_inverse) continue;
       const PJ_COORD back = proj_trans(reference, PJ_INV, theirs);
-      const qvn::XY ours_back = c.cs->inverse({theirs.xy.x, theirs.xy.y}, c.cs);
+      qvn::XY ours_back{};
+      if (raises(session, [&] { ours_back = c.cs->inverse({theirs.xy.x, theirs.xy.y}, c.cs); })) continue;
       if (proj_failed(back)) {
         EXPECT_TRUE(qvntest::is_module_missing(ours_back.x));
         continue;

@@ -1,0 +1,229 @@
+// math_sweep: for every operation PROJ lists that maps geographic coordinates to
+// plane ones, counts the points of a world-wide sweep at which PROJ calls asin or
+// acos with a NaN or an argument beyond [-1, 1], or gets an infinite sinh or cosh.
+// The program links the copy of PROJ's archive in which those calls are renamed and
+// answers them here with the platform's own values, so PROJ computes exactly what it
+// would unrenamed while every call is looked at. The module answers the same calls
+// with its checked functions, which raise a host exception; the points counted here
+// are where that happens.
+#include <proj.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Function { kAsin, kAcos, kSinh, kCosh, kFunctionCount };
+constexpr const char* kFunctionNames[kFunctionCount] = {"asin", "acos", "sinh", "cosh"};
+
+// What the renamed functions saw during the current point: the first argument out
+// of range per function.
+struct PointCalls {
+  bool out_of_range[kFunctionCount];
+  double argument[kFunctionCount];
+} g_point;
+
+void note(Function f, double v) {
+  if (g_point.out_of_range[f]) return;
+  g_point.out_of_range[f] = true;
+  g_point.argument[f] = v;
+}
+
+}  // namespace
+
+extern "C" {
+double qvn_dependency_asin(double v) {
+  if (std::isnan(v) || std::fabs(v) > 1) note(kAsin, v);
+  return std::asin(v);
+}
+double qvn_dependency_acos(double v) {
+  if (std::isnan(v) || std::fabs(v) > 1) note(kAcos, v);
+  return std::acos(v);
+}
+double qvn_dependency_sinh(double v) {
+  const double r = std::sinh(v);
+  if (std::isinf(r)) note(kSinh, v);
+  return r;
+}
+double qvn_dependency_cosh(double v) {
+  const double r = std::cosh(v);
+  if (std::isinf(r)) note(kCosh, v);
+  return r;
+}
+}
+
+namespace {
+
+constexpr double kRadius = 6370997;
+constexpr double kDegree = M_PI / 180;
+
+// Keys without which PROJ refuses an identifier, or which give it a useful shape.
+struct Extra {
+  const char* id;
+  const char* keys;
+};
+constexpr Extra kExtras[] = {
+    {"aea", "+lat_1=20 +lat_2=60"},       {"eqdc", "+lat_1=20 +lat_2=60"},
+    {"lcc", "+lat_1=20 +lat_2=60"},       {"euler", "+lat_1=20 +lat_2=60"},
+    {"murd1", "+lat_1=20 +lat_2=60"},     {"murd2", "+lat_1=20 +lat_2=60"},
+    {"murd3", "+lat_1=20 +lat_2=60"},     {"pconic", "+lat_1=20 +lat_2=60"},
+    {"tissot", "+lat_1=20 +lat_2=60"},    {"vitk1", "+lat_1=20 +lat_2=60"},
+    {"imw_p", "+lat_1=30 +lat_2=60"},     {"ccon", "+lat_1=52"},
+    {"lcca", "+lat_0=40"},                {"utm", "+zone=32"},
+    {"chamb", "+lat_1=10 +lon_1=30 +lat_2=10 +lon_2=40 +lat_3=20 +lon_3=35"},
+    {"tpeqd", "+lat_1=40 +lon_1=-30 +lat_2=50 +lon_2=20"},
+    {"ob_tran", "+o_proj=moll +o_lat_p=45 +o_lon_p=-90"},
+    {"nsper", "+h=3000000"},              {"tpers", "+h=3000000 +tilt=30 +azi=20"},
+    {"geos", "+h=35785831"},              {"lsat", "+lsat=5 +path=30"},
+    {"misrsom", "+path=30"},              {"omerc", "+lat_0=40 +lonc=10 +alpha=30"},
+    {"ocea", "+lonc=10 +alpha=30"},       {"oea", "+n=1 +m=2"},
+    {"urm5", "+n=0.8 +alpha=10"},         {"urmfps", "+n=0.5"},
+    {"gn_sinu", "+m=0.5 +n=1.785"},       {"fouc_s", "+n=0.5"},
+    {"sch", "+plat_0=30 +plon_0=20 +phdg_0=45"},
+    {"labrd", "+lat_0=-18.9 +lon_0=44.1 +azi=18.9 +k_0=0.9995"},
+};
+
+// The two figures every identifier is tried with, and the radius that scales the
+// inverse grid.
+struct Figure {
+  const char* name;
+  const char* keys;
+  double radius;
+};
+constexpr Figure kFigures[] = {{"sphere", "+R=6370997", kRadius}, {"WGS84", "+ellps=WGS84", 6378137}};
+
+constexpr const char* kDirectionNames[] = {"fwd", "inv"};
+
+struct Tally {
+  long points = 0;  // points at which the function was called out of range
+  long finite = 0;  // of those, the points PROJ still answered with a finite result
+  PJ_COORD first_in{}, first_out{};
+  double first_argument = 0;
+};
+
+struct Row {
+  std::string definition;
+  int direction;
+  Function function;
+  Tally tally;
+};
+
+std::string extra_keys(const char* id) {
+  for (const Extra& e : kExtras)
+    if (std::string(id) == e.id) return std::string(" ") + e.keys;
+  return "";
+}
+
+// One point through PROJ, adding what it made PROJ call to the tallies.
+void sweep_point(PJ* p, PJ_DIRECTION direction, PJ_COORD in, Tally* tallies) {
+  g_point = {};
+  const PJ_COORD out = proj_trans(p, direction, in);
+  proj_errno_reset(p);
+  const bool finite = std::isfinite(out.xy.x) && std::isfinite(out.xy.y);
+  for (int f = 0; f < kFunctionCount; ++f) {
+    if (!g_point.out_of_range[f]) continue;
+    Tally& t = tallies[f];
+    if (t.points++ == 0) {
+      t.first_in = in;
+      t.first_out = out;
+      t.first_argument = g_point.argument[f];
+    }
+    t.finite += finite;
+  }
+}
+
+// Latitudes of the forward sweep: whole degrees beyond both poles, and points a
+// hair beyond each pole (the second within PROJ's own tolerance there).
+std::vector<double> forward_latitudes() {
+  std::vector<double> lats;
+  for (int lat = -100; lat <= 100; ++lat) lats.push_back(lat);
+  for (double beyond : {1e-9, 5e-11}) {
+    lats.push_back(90 + beyond);
+    lats.push_back(-90 - beyond);
+  }
+  return lats;
+}
+
+// Sweeps one definition in both directions; returns the number of points swept.
+long sweep(PJ* p, const std::string& definition, double radius, std::vector<Row>* rows) {
+  static const std::vector<double> lats = forward_latitudes();
+  Tally tallies[2][kFunctionCount];
+  long points = 0;
+  for (int lon = -200; lon <= 200; ++lon)
+    for (double lat : lats) {
+      sweep_point(p, PJ_FWD, proj_coord(lon * kDegree, lat * kDegree, 0, 0), tallies[0]);
+      ++points;
+    }
+  for (int i = -300; i <= 300; ++i)
+    for (int j = -300; j <= 300; ++j) {
+      sweep_point(p, PJ_INV, proj_coord(i * 0.01 * radius, j * 0.01 * radius, 0, 0), tallies[1]);
+      ++points;
+    }
+  for (int d = 0; d < 2; ++d)
+    for (int f = 0; f < kFunctionCount; ++f)
+      if (tallies[d][f].points > 0) rows->push_back({definition, d, Function(f), tallies[d][f]});
+  return points;
+}
+
+std::string result_text(PJ_COORD out, const char* unit) {
+  char text[96];
+  if (std::isfinite(out.xy.x) && std::isfinite(out.xy.y))
+    std::snprintf(text, sizeof text, "%.17g %.17g %s", out.xy.x, out.xy.y, unit);
+  else if (out.xy.x == HUGE_VAL)
+    std::snprintf(text, sizeof text, "HUGE_VAL (error)");
+  else
+    std::snprintf(text, sizeof text, "%g %g", out.xy.x, out.xy.y);
+  return text;
+}
+
+void print_row(const Row& r) {
+  const Tally& t = r.tally;
+  std::printf("%s  %s  %s  %ld points, %ld finite\n", r.definition.c_str(), kDirectionNames[r.direction],
+              kFunctionNames[r.function], t.points, t.finite);
+  if (r.direction == 0)
+    std::printf("    first: lon %.17g lat %.17g deg (%.17g %.17g rad)", t.first_in.xy.x / kDegree,
+                t.first_in.xy.y / kDegree, t.first_in.xy.x, t.first_in.xy.y);
+  else
+    std::printf("    first: x %.17g y %.17g m", t.first_in.xy.x, t.first_in.xy.y);
+  std::printf(", %s(%.17g), PROJ gives %s\n", kFunctionNames[r.function], t.first_argument,
+              result_text(t.first_out, r.direction == 0 ? "m" : "rad").c_str());
+}
+
+}  // namespace
+
+int main() {
+  PJ_CONTEXT* ctx = proj_context_create();
+  proj_context_set_enable_network(ctx, 0);
+  proj_log_func(ctx, nullptr, [](void*, int, const char*) {});
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<Row> rows;
+  long points = 0, definitions = 0;
+  for (const PJ_OPERATIONS* op = proj_list_operations(); op->id != nullptr; ++op) {
+    for (const Figure& figure : kFigures) {
+      const std::string definition = std::string("+proj=") + op->id + extra_keys(op->id) + " " + figure.keys;
+      PJ* p = proj_create(ctx, definition.c_str());
+      if (p == nullptr) {
+        std::printf("refused: %s (%s)\n", definition.c_str(), proj_context_errno_string(ctx, proj_context_errno(ctx)));
+        continue;
+      }
+      if (!proj_angular_input(p, PJ_FWD) || proj_angular_output(p, PJ_FWD)) {
+        std::printf("not a map projection: %s\n", definition.c_str());
+      } else {
+        points += sweep(p, definition, figure.radius, &rows);
+        ++definitions;
+      }
+      proj_destroy(p);
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::printf("\nout-of-range calls: definition, direction, function, points, points PROJ still answered\n");
+  for (const Row& r : rows) print_row(r);
+  std::printf("\n%ld definitions, %ld points, %.1f s\n", definitions, points, seconds);
+  proj_context_destroy(ctx);
+  return 0;
+}
