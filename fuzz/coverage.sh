@@ -14,7 +14,9 @@ if [ ${#corpora[@]} -eq 0 ]; then
   [ "$target" = create ] && corpora+=("$here/build-fuzz/seeds/create")
 fi
 
+proj_prefix=$(bash "$here/scripts/deps.sh")
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/i386-toolchain.cmake" \
+  -DQVN_PROJ_PREFIX="$proj_prefix" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQVN_FUZZ=ON -DQVN_SANITIZE=ON -DQVN_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-m32 -msse2 -mfpmath=sse -fprofile-instr-generate -fcoverage-mapping" \

@@ -13,7 +13,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-120}; shift || true
 build="$here/build-fuzz"
 
+proj_prefix=$(bash "$here/scripts/deps.sh")
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/i386-toolchain.cmake" \
+  -DQVN_PROJ_PREFIX="$proj_prefix" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQVN_FUZZ=ON -DQVN_SANITIZE=ON -DQVN_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -38,16 +38,19 @@ void install_raise_chain(Host::Impl& impl) {
   impl.raise_first.second = &impl.raise_second;
 }
 
+// Nothing that owns memory may be alive at the jump, which runs no destructor: the
+// event goes into the guard's frame and the recorded call into the record.
 void Host::Impl::raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv) {
-  RaiseEvent event{code, {}};
-  for (uint32_t i = 0; i < argc && argv != nullptr; ++i) event.args.push_back(argv[i]);
-  Call call{kRaiseVector, 0, {code, zero, argc}, {}};
-  for (uint32_t a : event.args) call.args.push_back(a);
-  if (recording()) record(std::move(call));
   GuardFrame* frame = t_guard;
+  if (recording()) {
+    Call call{kRaiseVector, 0, {code, zero, argc}, {}};
+    for (uint32_t i = 0; i < argc && argv != nullptr; ++i) call.args.push_back(argv[i]);
+    record(std::move(call));
+  }
   if (frame == nullptr) fail("raise %#x outside Host::run_guarded", code);
   if (frame->host != this) fail("raise %#x reached a host other than the guarding one", code);
-  frame->event = std::move(event);
+  frame->event = RaiseEvent{code, {}};
+  for (uint32_t i = 0; i < argc && argv != nullptr; ++i) frame->event.args.push_back(argv[i]);
   std::longjmp(frame->jump, 1);
 }
 

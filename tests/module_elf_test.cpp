@@ -13,6 +13,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // GCC's sanitized module needs its runtimes
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ElfFile {
   std::vector<char> bytes;
   const Elf32_Ehdr& header() const { return *reinterpret_cast<const Elf32_Ehdr*>(bytes.data()); }
@@ -67,8 +73,10 @@ TEST(ModuleElf, NeedsOnlyTheCLibraryLibmAndTheLoader) {
       if (entries[d].d_tag == DT_NEEDED) needed.insert(names + entries[d].d_un.d_val);
   }
   EXPECT_TRUE(needed.count("libc.so.6"));
-  for (const std::string& name : needed)
+  for (const std::string& name : needed) {
+    if (kSanitized && (name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0)) continue;
     EXPECT_TRUE(name == "libc.so.6" || name == "libm.so.6" || name == "ld-linux.so.2") << name;
+  }
 }
 
 // The members of an ar archive, each an object file of its own.
@@ -88,19 +96,20 @@ std::vector<ElfFile> archive_members(const char* path) {
   return members;
 }
 
-// A C++ static constructor leaves an .init_array (or .ctors) section in its object.
-// PROJ, which the module links, has its own; the module's objects have none.
+// A C++ static constructor shows as a compiler-made _GLOBAL__sub_I_ function. PROJ,
+// which the module links, has its own; the module's own objects have none.
 TEST(ModuleElf, ModuleCodeHasNoStaticConstructors) {
   const std::vector<ElfFile> objects = archive_members(QVNCART_CORE_ARCHIVE);
   ASSERT_GT(objects.size(), 10u);
+  size_t functions = 0;
   for (const ElfFile& object : objects) {
-    const char* section_names = object.bytes.data() + object.section(object.header().e_shstrndx).sh_offset;
-    for (size_t i = 0; i < object.header().e_shnum; ++i) {
-      const std::string name = section_names + object.section(i).sh_name;
-      EXPECT_NE(object.section(i).sh_type, uint32_t(SHT_INIT_ARRAY)) << name;
-      EXPECT_NE(name.rfind(".ctors", 0), 0u) << name;
-    }
+    object.each_symbol(SHT_SYMTAB, [&](const Elf32_Sym& sym, const char* name) {
+      if (ELF32_ST_TYPE(sym.st_info) != STT_FUNC) return;
+      ++functions;
+      EXPECT_NE(std::string(name).rfind("_GLOBAL__sub_I", 0), 0u) << name;
+    });
   }
+  EXPECT_GT(functions, 0u) << "objects without symbol tables";
 }
 
 TEST(ModuleElf, EntryPointIsTheSystemEntryAndReturnsOne) {
