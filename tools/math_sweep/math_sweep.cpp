@@ -8,10 +8,13 @@
 // are where that happens.
 #include <proj.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -19,12 +22,13 @@ namespace {
 enum Function { kAsin, kAcos, kSinh, kCosh, kFunctionCount };
 constexpr const char* kFunctionNames[kFunctionCount] = {"asin", "acos", "sinh", "cosh"};
 
-// What the renamed functions saw during the current point: the first argument out
-// of range per function.
+// What the renamed functions saw during the current point of this thread: the first
+// argument out of range per function.
 struct PointCalls {
   bool out_of_range[kFunctionCount];
   double argument[kFunctionCount];
-} g_point;
+};
+thread_local PointCalls g_point;
 
 void note(Function f, double v) {
   if (g_point.out_of_range[f]) return;
@@ -57,7 +61,6 @@ double qvn_dependency_cosh(double v) {
 
 namespace {
 
-constexpr double kRadius = 6370997;
 constexpr double kDegree = M_PI / 180;
 
 // Keys without which PROJ refuses an identifier, or which give it a useful shape.
@@ -83,32 +86,43 @@ constexpr Extra kExtras[] = {
     {"urm5", "+n=0.8 +alpha=10"},         {"urmfps", "+n=0.5"},
     {"gn_sinu", "+m=0.5 +n=1.785"},       {"fouc_s", "+n=0.5"},
     {"sch", "+plat_0=30 +plon_0=20 +phdg_0=45"},
+    {"bonne", "+lat_1=45"},
     {"labrd", "+lat_0=-18.9 +lon_0=44.1 +azi=18.9 +k_0=0.9995"},
 };
 
 // The two figures every identifier is tried with, and the radius that scales the
 // inverse grid.
 struct Figure {
-  const char* name;
   const char* keys;
   double radius;
 };
-constexpr Figure kFigures[] = {{"sphere", "+R=6370997", kRadius}, {"WGS84", "+ellps=WGS84", 6378137}};
+constexpr Figure kFigures[] = {{"+R=6370997", 6370997}, {"+ellps=WGS84", 6378137}};
 
-constexpr const char* kDirectionNames[] = {"fwd", "inv"};
+// The forward sweep over the world, the inverse over a square of plane points, and
+// the inverse of the forward sweep's results: points a projection really produces.
+enum Direction { kForward, kInverse, kBack, kDirectionCount };
+constexpr const char* kDirectionNames[kDirectionCount] = {"fwd", "inv", "inv of fwd"};
 
 struct Tally {
   long points = 0;  // points at which the function was called out of range
   long finite = 0;  // of those, the points PROJ still answered with a finite result
-  PJ_COORD first_in{}, first_out{};
+  PJ_COORD first_origin{}, first_in{}, first_out{};
   double first_argument = 0;
 };
 
 struct Row {
-  std::string definition;
-  int direction;
+  Direction direction;
   Function function;
   Tally tally;
+};
+
+// One definition to sweep, and what came of it.
+struct Job {
+  std::string definition;
+  double radius;
+  std::string note;  // why it was not swept
+  std::vector<Row> rows;
+  long points = 0;
 };
 
 std::string extra_keys(const char* id) {
@@ -117,8 +131,9 @@ std::string extra_keys(const char* id) {
   return "";
 }
 
-// One point through PROJ, adding what it made PROJ call to the tallies.
-void sweep_point(PJ* p, PJ_DIRECTION direction, PJ_COORD in, Tally* tallies) {
+// One point through PROJ, adding what it made PROJ call to the tallies; origin is the
+// sweep's point the input came from. Returns PROJ's result.
+PJ_COORD sweep_point(PJ* p, PJ_DIRECTION direction, PJ_COORD in, PJ_COORD origin, Tally* tallies) {
   g_point = {};
   const PJ_COORD out = proj_trans(p, direction, in);
   proj_errno_reset(p);
@@ -127,12 +142,14 @@ void sweep_point(PJ* p, PJ_DIRECTION direction, PJ_COORD in, Tally* tallies) {
     if (!g_point.out_of_range[f]) continue;
     Tally& t = tallies[f];
     if (t.points++ == 0) {
+      t.first_origin = origin;
       t.first_in = in;
       t.first_out = out;
       t.first_argument = g_point.argument[f];
     }
     t.finite += finite;
   }
+  return out;
 }
 
 // Latitudes of the forward sweep: whole degrees beyond both poles, and points a
@@ -147,25 +164,49 @@ std::vector<double> forward_latitudes() {
   return lats;
 }
 
-// Sweeps one definition in both directions; returns the number of points swept.
-long sweep(PJ* p, const std::string& definition, double radius, std::vector<Row>* rows) {
+void sweep(PJ* p, Job* job) {
   static const std::vector<double> lats = forward_latitudes();
-  Tally tallies[2][kFunctionCount];
-  long points = 0;
+  Tally tallies[kDirectionCount][kFunctionCount];
   for (int lon = -200; lon <= 200; ++lon)
     for (double lat : lats) {
-      sweep_point(p, PJ_FWD, proj_coord(lon * kDegree, lat * kDegree, 0, 0), tallies[0]);
-      ++points;
+      const PJ_COORD geographic = proj_coord(lon * kDegree, lat * kDegree, 0, 0);
+      const PJ_COORD plane = sweep_point(p, PJ_FWD, geographic, geographic, tallies[kForward]);
+      ++job->points;
+      if (!std::isfinite(plane.xy.x) || !std::isfinite(plane.xy.y)) continue;
+      sweep_point(p, PJ_INV, plane, geographic, tallies[kBack]);
+      ++job->points;
     }
   for (int i = -300; i <= 300; ++i)
     for (int j = -300; j <= 300; ++j) {
-      sweep_point(p, PJ_INV, proj_coord(i * 0.01 * radius, j * 0.01 * radius, 0, 0), tallies[1]);
-      ++points;
+      const PJ_COORD plane = proj_coord(i * 0.01 * job->radius, j * 0.01 * job->radius, 0, 0);
+      sweep_point(p, PJ_INV, plane, plane, tallies[kInverse]);
+      ++job->points;
     }
-  for (int d = 0; d < 2; ++d)
+  for (int d = 0; d < kDirectionCount; ++d)
     for (int f = 0; f < kFunctionCount; ++f)
-      if (tallies[d][f].points > 0) rows->push_back({definition, d, Function(f), tallies[d][f]});
-  return points;
+      if (tallies[d][f].points > 0) job->rows.push_back({Direction(d), Function(f), tallies[d][f]});
+}
+
+// Each worker has a PROJ context of its own, network off and silent, and takes the
+// next job until none is left.
+void work(std::vector<Job>* jobs, std::atomic<size_t>* next) {
+  PJ_CONTEXT* ctx = proj_context_create();
+  proj_context_set_enable_network(ctx, 0);
+  proj_log_func(ctx, nullptr, [](void*, int, const char*) {});
+  for (size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
+    Job& job = (*jobs)[i];
+    PJ* p = proj_create(ctx, job.definition.c_str());
+    if (p == nullptr) {
+      job.note = std::string("refused (") + proj_context_errno_string(ctx, proj_context_errno(ctx)) + ")";
+      continue;
+    }
+    if (!proj_angular_input(p, PJ_FWD) || proj_angular_output(p, PJ_FWD))
+      job.note = "not a map projection";
+    else
+      sweep(p, &job);
+    proj_destroy(p);
+  }
+  proj_context_destroy(ctx);
 }
 
 std::string result_text(PJ_COORD out, const char* unit) {
@@ -179,51 +220,46 @@ std::string result_text(PJ_COORD out, const char* unit) {
   return text;
 }
 
-void print_row(const Row& r) {
+void print_row(const Job& job, const Row& r) {
   const Tally& t = r.tally;
-  std::printf("%s  %s  %s  %ld points, %ld finite\n", r.definition.c_str(), kDirectionNames[r.direction],
+  std::printf("%s  %s  %s  %ld points, %ld finite\n", job.definition.c_str(), kDirectionNames[r.direction],
               kFunctionNames[r.function], t.points, t.finite);
-  if (r.direction == 0)
+  if (r.direction == kForward)
     std::printf("    first: lon %.17g lat %.17g deg (%.17g %.17g rad)", t.first_in.xy.x / kDegree,
                 t.first_in.xy.y / kDegree, t.first_in.xy.x, t.first_in.xy.y);
   else
     std::printf("    first: x %.17g y %.17g m", t.first_in.xy.x, t.first_in.xy.y);
+  if (r.direction == kBack)
+    std::printf(" (forward of lon %.17g lat %.17g deg)", t.first_origin.xy.x / kDegree, t.first_origin.xy.y / kDegree);
   std::printf(", %s(%.17g), PROJ gives %s\n", kFunctionNames[r.function], t.first_argument,
-              result_text(t.first_out, r.direction == 0 ? "m" : "rad").c_str());
+              result_text(t.first_out, r.direction == kForward ? "m" : "rad").c_str());
 }
 
 }  // namespace
 
 int main() {
-  PJ_CONTEXT* ctx = proj_context_create();
-  proj_context_set_enable_network(ctx, 0);
-  proj_log_func(ctx, nullptr, [](void*, int, const char*) {});
+  std::vector<Job> jobs;
+  for (const PJ_OPERATIONS* op = proj_list_operations(); op->id != nullptr; ++op)
+    for (const Figure& figure : kFigures)
+      jobs.push_back({std::string("+proj=") + op->id + extra_keys(op->id) + " " + figure.keys, figure.radius, {}, {}, 0});
 
   const auto start = std::chrono::steady_clock::now();
-  std::vector<Row> rows;
-  long points = 0, definitions = 0;
-  for (const PJ_OPERATIONS* op = proj_list_operations(); op->id != nullptr; ++op) {
-    for (const Figure& figure : kFigures) {
-      const std::string definition = std::string("+proj=") + op->id + extra_keys(op->id) + " " + figure.keys;
-      PJ* p = proj_create(ctx, definition.c_str());
-      if (p == nullptr) {
-        std::printf("refused: %s (%s)\n", definition.c_str(), proj_context_errno_string(ctx, proj_context_errno(ctx)));
-        continue;
-      }
-      if (!proj_angular_input(p, PJ_FWD) || proj_angular_output(p, PJ_FWD)) {
-        std::printf("not a map projection: %s\n", definition.c_str());
-      } else {
-        points += sweep(p, definition, figure.radius, &rows);
-        ++definitions;
-      }
-      proj_destroy(p);
-    }
-  }
+  std::atomic<size_t> next = 0;
+  std::vector<std::thread> workers;
+  for (unsigned n = std::max(1u, std::thread::hardware_concurrency()); n > 0; --n)
+    workers.emplace_back(work, &jobs, &next);
+  for (std::thread& w : workers) w.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+  long points = 0, swept = 0;
+  for (const Job& job : jobs) {
+    if (!job.note.empty()) std::printf("%s: %s\n", job.note.c_str(), job.definition.c_str());
+    points += job.points;
+    swept += job.note.empty();
+  }
   std::printf("\nout-of-range calls: definition, direction, function, points, points PROJ still answered\n");
-  for (const Row& r : rows) print_row(r);
-  std::printf("\n%ld definitions, %ld points, %.1f s\n", definitions, points, seconds);
-  proj_context_destroy(ctx);
+  for (const Job& job : jobs)
+    for (const Row& r : job.rows) print_row(job, r);
+  std::printf("\n%ld definitions swept, %ld points, %.1f s on %zu threads\n", swept, points, seconds, workers.size());
   return 0;
 }
