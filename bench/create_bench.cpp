@@ -18,6 +18,8 @@ struct Definition {
 const Definition kDefinitions[] = {
     {"utm", "+proj=utm +zone=32 +ellps=WGS84"},
     {"lcc", "+proj=lcc +lat_1=33 +lat_2=45 +lat_0=39 +lon_0=-96 +x_0=1000 +ellps=clrk66"},
+    {"lcc_us_ft", "+proj=lcc +lat_1=33 +lat_2=45 +lat_0=39 +lon_0=-96 +x_0=1000 +ellps=clrk66 +units=us-ft"},
+    {"tmerc_potsdam", "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +datum=potsdam"},
     {"ob_tran", "+proj=ob_tran +o_proj=merc +o_lat_p=40 +o_lon_p=10 +lon_0=5 +R=6370997"},
     {"datum7", "+proj=tmerc +lon_0=9 +k=1 +x_0=3500000 +ellps=bessel "
                "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7 +units=m"},

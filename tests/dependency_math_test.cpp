@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kInvalidOperation = 0xC0000090u, kInvalidArgument = 0x444F4DF1u;
 
 struct RaisingPoint {
+  const char* name;
   const char* projected;  // the source, inverse-projected point by point
   const char* geographic;
   double x, y;            // metres: a point whose inverse raises
@@ -24,14 +25,17 @@ struct RaisingPoint {
   bool proj_has_result;   // whether Debian's PROJ (unrouted) gives a finite answer
 };
 
-// bipc's inverse iterates on an arccosine whose argument exceeds 1 for some points of
-// its domain (PROJ then compares with the NaN and goes on); hammer's inverse beyond its
-// disc takes the arcsine of a NaN.
+// bipc's inverse takes the arccosine of a NaN and goes on to a finite (and, for this
+// forward image of (-110, -20) degrees, wrong) answer; hammer's inverse beyond its disc
+// takes the arcsine of a NaN; cea's inverse a northing past the pole's and tcea's an
+// easting past the rim take the arcsine of more than 1.
 const RaisingPoint kRaising[] = {
-    {"+proj=bipc +R=6370997", "+proj=latlong +R=6370997", 4279863.0459634103, 10097506.436556689,
-     -3000000, 1000000, true},
-    {"+proj=hammer +W=0.5 +M=-2 +R=6370997", "+proj=latlong +R=6370997", -31315690.352390341,
+    {"bipc", "+proj=bipc +R=6370997", "+proj=latlong +R=6370997", 0, 7690374.5108654974, -3000000, 1000000,
+     true},
+    {"hammer", "+proj=hammer +W=0.5 +M=-2 +R=6370997", "+proj=latlong +R=6370997", -31315690.352390341,
      -2229752.0410122625, 1000000, 2000000, false},
+    {"cea", "+proj=cea +ellps=WGS84", "+proj=latlong +ellps=WGS84", 0, 6363886, 1000000, 2000000, false},
+    {"tcea", "+proj=tcea +R=6370997", "+proj=latlong +R=6370997", 6370998, 0, 6370997, 0, false},
 };
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
@@ -49,7 +53,8 @@ class DependencyMath : public ::testing::TestWithParam<RaisingPoint> {};
 
 TEST_P(DependencyMath, RaiseEndsTheTransformAndLeavesWhatWasDone) {
   const RaisingPoint& row = GetParam();
-  EXPECT_EQ(std::isfinite(proj_inverse(row.projected, row.x, row.y).lp.lam), row.proj_has_result);
+  const PJ_COORD unrouted = proj_inverse(row.projected, row.x, row.y);
+  EXPECT_EQ(std::isfinite(unrouted.lp.lam) && std::isfinite(unrouted.lp.phi), row.proj_has_result);
 
   qvntest::DefinitionSession session;
   qvntest::ObjectLedger ledger(session);
@@ -89,6 +94,6 @@ TEST_P(DependencyMath, RaiseEndsTheTransformAndLeavesWhatWasDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, DependencyMath, ::testing::ValuesIn(kRaising),
-                         [](const auto& info) { return std::string(info.index == 0 ? "bipc" : "hammer"); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

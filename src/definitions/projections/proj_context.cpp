@@ -21,6 +21,8 @@ constexpr PROJ_FILE_API kNoFiles = {
 
 void log_nothing(void*, int, const char*) {}
 
+constexpr char kNoFolder[] = "/qvncart-reads-no-files";
+
 }  // namespace
 
 pj_ctx* make_quiet_context() {
@@ -31,6 +33,10 @@ pj_ctx* make_quiet_context() {
     proj_context_destroy(context);
     return nullptr;
   }
+  // One search path, refused like every file: PROJ's look-ups for its database then
+  // end at once instead of trying the user's and the installation's folders.
+  const char* const search_paths[] = {kNoFolder};
+  proj_context_set_search_paths(context, 1, search_paths);
   proj_log_func(context, nullptr, log_nothing);
   proj_log_level(context, PJ_LOG_NONE);
   proj_context_set_enable_network(context, 0);
