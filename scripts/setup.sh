@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the benchmarks need on Debian 12:
 # the i386 architecture, the 32-bit toolchain and PROJ, GoogleTest and Google Benchmark
-# for i386, clang's i386 sanitizer runtimes, and the tools the end-to-end tests compare
-# against. Does nothing when everything is already there.
+# for i386, clang's i386 sanitizer runtimes, the tools the end-to-end tests compare
+# against, and what building PROJ and SQLite from Debian's source packages takes
+# (a deb-src entry for the archive the machine already uses, dpkg-dev, tcl).
+# Does nothing when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -13,9 +15,25 @@ packages=(
   libgtest-dev:i386 libgmock-dev:i386
   libbenchmark-dev:i386
   proj-bin hyperfine strace valgrind binutils time
+  dpkg-dev tcl libsqlite3-0:i386
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# Source packages come from the same archive as the binary ones: each deb stanza of
+# the machine's own sources again as deb-src.
+sources_dir=/etc/apt/sources.list.d
+need_update=0
+if [ ! -f "$sources_dir/qvncart-src.sources" ] && [ ! -f "$sources_dir/qvncart-src.list" ]; then
+  if [ -f "$sources_dir/debian.sources" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' "$sources_dir/debian.sources" |
+      as_root tee "$sources_dir/qvncart-src.sources" >/dev/null
+  else
+    { grep -h '^deb ' /etc/apt/sources.list || true; } | sed 's/^deb /deb-src /' |
+      as_root tee "$sources_dir/qvncart-src.list" >/dev/null
+  fi
+  need_update=1
+fi
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -27,8 +45,10 @@ else
   done
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 export DEBIAN_FRONTEND=noninteractive
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "$need_update" = 1 ] && as_root apt-get update -qq
+  exit 0
+fi
 as_root apt-get update -qq
 as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
