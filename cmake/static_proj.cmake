@@ -9,9 +9,12 @@ if(NOT EXISTS "${QVN_PROJ_PREFIX}/lib/libproj.a")
 endif()
 
 set(QVN_ROUTED_MATH asin acos sinh cosh)
+if(WIN32)
+  set(_c_prefix _)  # i386 Windows names C functions with a leading underscore
+endif()
 set(_redefines)
 foreach(function ${QVN_ROUTED_MATH})
-  list(APPEND _redefines --redefine-sym ${function}=qvn_dependency_${function})
+  list(APPEND _redefines --redefine-sym ${_c_prefix}${function}=${_c_prefix}qvn_dependency_${function})
 endforeach()
 set(QVN_ROUTED_PROJ ${CMAKE_CURRENT_BINARY_DIR}/deps/libproj_routed.a)
 add_custom_command(
@@ -24,5 +27,9 @@ add_custom_target(qvn_routed_proj DEPENDS ${QVN_ROUTED_PROJ})
 
 add_library(qvn_static_proj INTERFACE)
 add_dependencies(qvn_static_proj qvn_routed_proj)
-target_link_libraries(qvn_static_proj INTERFACE
-  ${QVN_ROUTED_PROJ} ${QVN_PROJ_PREFIX}/lib/libsqlite3.a m -static-libstdc++ -static-libgcc)
+target_link_libraries(qvn_static_proj INTERFACE ${QVN_ROUTED_PROJ} ${QVN_PROJ_PREFIX}/lib/libsqlite3.a)
+if(WIN32)
+  target_link_libraries(qvn_static_proj INTERFACE -static)
+else()
+  target_link_libraries(qvn_static_proj INTERFACE m -static-libstdc++ -static-libgcc)
+endif()

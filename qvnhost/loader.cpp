@@ -1,10 +1,9 @@
-// Loads qvncart.so the way a host does: open it, hand over the context with
+// Loads the module the way a host does: open it, hand over the context with
 // mcn_main, and follow the image-information record to the method-table filler.
-#include <dlfcn.h>
-
 #include <cstring>
 
 #include "host_impl.hpp"
+#include "platform.hpp"
 
 namespace qvnhost {
 namespace {
@@ -32,13 +31,10 @@ bool refuse(std::string* why, std::string text) {
 
 std::unique_ptr<Module> Module::load(Host& host, const std::string& path, std::string* why) {
   std::unique_ptr<Module> module(new Module());
-  module->handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module->handle_ == nullptr) {
-    refuse(why, dlerror());
-    return nullptr;
-  }
-  module->mcn_main_ = reinterpret_cast<decltype(module->mcn_main_)>(dlsym(module->handle_, "mcn_main"));
-  module->tkvercn1_ = reinterpret_cast<decltype(module->tkvercn1_)>(dlsym(module->handle_, "tkvercn1"));
+  module->handle_ = open_module_file(path, why);
+  if (module->handle_ == nullptr) return nullptr;
+  module->mcn_main_ = reinterpret_cast<decltype(module->mcn_main_)>(module_export(module->handle_, "mcn_main"));
+  module->tkvercn1_ = reinterpret_cast<decltype(module->tkvercn1_)>(module_export(module->handle_, "tkvercn1"));
   if (module->mcn_main_ == nullptr || module->tkvercn1_ == nullptr) {
     refuse(why, "mcn_main or tkvercn1 not exported by " + path);
     return nullptr;
@@ -68,7 +64,7 @@ std::unique_ptr<Module> Module::load(Host& host, const std::string& path, std::s
 }
 
 Module::~Module() {
-  if (handle_ != nullptr) dlclose(handle_);
+  if (handle_ != nullptr) close_module_file(handle_);
 }
 
 qvn::CoordSystem* Module::create(const char* definition, int32_t* error) const {

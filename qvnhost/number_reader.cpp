@@ -1,12 +1,10 @@
 // The host number reader (vector 0, routine 305): the longest decimal number at the
 // start of the text, never reading past the count it was given.
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #include "host_impl.hpp"
+#include "platform.hpp"
 
 namespace qvnhost {
 namespace {
@@ -20,10 +18,7 @@ int32_t digits(const char* text, int32_t from, int32_t count) {
 }
 
 // Decimal conversion independent of the process locale.
-double convert(const std::string& number) {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return strtod_l(number.c_str(), nullptr, c_locale);
-}
+double convert(const std::string& number) { return c_locale_strtod(number.c_str()); }
 
 bool all_zero(const uint32_t* words, int n) {
   for (int i = 0; i < n; ++i)

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libraries that the module carries inside it, PROJ and SQLite, from
-# Debian's source packages of the versions installed here, as static
-# position-independent i386 libraries, and prints the prefix they are in:
-#   prefix=$(bash scripts/deps.sh)
+# Debian's source packages of the versions installed here, as static i386 libraries
+# (position-independent for Linux, or for Windows with mingw-w64), and prints the
+# prefix they are in:
+#   prefix=$(bash scripts/deps.sh [linux|windows])
 # The result is cached outside the build trees, one folder per source version and
 # compiler flags, so a second build on the same machine reuses it
 # (QVN_DEPS_CACHE, default ~/.cache/qvncart).
 #
-# PROJ is compiled with the flags of Debian's own i386 libproj (-O2, x87 arithmetic): the
-# agreement tests compare the module with that library to 1e-9, and an SSE build of
-# PROJ answers differently at the edges of some projections' domains.
+# PROJ is compiled with the flags of Debian's own i386 libproj (-O2, x87 arithmetic), on
+# Windows too: the agreement tests compare the module with that library to 1e-9, and an
+# SSE or -O3 build of PROJ answers differently at the edges of some projections' domains.
+# (mingw has no stack protector or fortified C library without libssp; those flags do
+# not touch the arithmetic.)
 set -euo pipefail
 
+target=${1:-linux}
 cache=${QVN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvncart}
 jobs=$(nproc)
 
@@ -19,16 +23,35 @@ source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 proj_version=$(source_version libproj-dev:i386)
 sqlite_version=$(source_version libsqlite3-0:i386)
 
-cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2"
 sqlite_defines="-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0"
 proj_options=(
   -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF -DBUILD_APPS=OFF
-  -DBUILD_TESTING=OFF -DNLOHMANN_JSON_ORIGIN=internal -DCMAKE_POSITION_INDEPENDENT_CODE=ON
-  -DCMAKE_BUILD_TYPE=None
+  -DBUILD_TESTING=OFF -DNLOHMANN_JSON_ORIGIN=internal -DCMAKE_BUILD_TYPE=None
 )
+case $target in
+  linux)
+    cc=gcc
+    cxx=g++
+    ar=ar
+    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2"
+    proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
+    ;;
+  windows)
+    cc=i686-w64-mingw32-gcc-posix
+    cxx=i686-w64-mingw32-g++-posix
+    ar=i686-w64-mingw32-ar
+    cflags="-O2"
+    proj_options+=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=i686
+      -DCMAKE_AR=/usr/bin/i686-w64-mingw32-ar -DCMAKE_RANLIB=/usr/bin/i686-w64-mingw32-ranlib
+      -DCMAKE_RC_COMPILER=i686-w64-mingw32-windres -DCMAKE_FIND_ROOT_PATH=/usr/i686-w64-mingw32
+      -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY
+      -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY)
+    ;;
+  *) echo "deps: unknown target $target (linux or windows)" >&2; exit 2 ;;
+esac
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$cflags" "$sqlite_defines" "${proj_options[*]}" \
-  "$(gcc --version | head -n 1)" | sha256sum | cut -c 1-12)
-prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-i386-$key"
+  "$("$cc" --version | head -n 1)" | sha256sum | cut -c 1-12)
+prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -62,25 +85,28 @@ unpack "$sources/sqlite3_${sqlite_version}.dsc" "$work/sqlite"
 stage="$work/prefix"
 mkdir -p "$stage/lib" "$stage/include"
 
-log "building SQLite $sqlite_version (amalgamation, static, PIC)"
+log "building SQLite $sqlite_version for $target (amalgamation, static)"
 mkdir -p "$work/sqlite-build"
 (cd "$work/sqlite-build" && "$work/sqlite/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
 # shellcheck disable=SC2086
-gcc $cflags $sqlite_defines -c "$work/sqlite-build/sqlite3.c" -o "$work/sqlite-build/sqlite3.o"
-ar rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
+"$cc" $cflags $sqlite_defines -c "$work/sqlite-build/sqlite3.c" -o "$work/sqlite-build/sqlite3.o"
+"$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
-log "building PROJ $proj_version (static, PIC, x87)"
+log "building PROJ $proj_version for $target (static, x87)"
 # PROJ makes its proj.db with a native sqlite3 program; the module never reads a
 # database, so the step is given a program that only creates the file.
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX="$stage" \
-  -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu \
+  -DCMAKE_INSTALL_LIBDIR=lib \
   -DSQLITE3_INCLUDE_DIR="$stage/include" -DSQLITE3_LIBRARY="$stage/lib/libsqlite3.a" \
   -DEXE_SQLITE3=/usr/bin/touch >/dev/null
 cmake --build "$work/proj-build" -j "$jobs" >/dev/null
 cmake --install "$work/proj-build" >/dev/null
 rm -rf "$stage/share/proj"
+# PROJ's CMake package files name the staging folder; they are read from the cache.
+grep -rlF "$stage" "$stage/lib/cmake" "$stage/lib/pkgconfig" | xargs -r sed -i "s|$stage|$prefix|g"
 
 touch "$stage/.complete"
 mkdir -p "$(dirname "$prefix")"
