@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -15,15 +13,6 @@
 #include "support/object_blocks.hpp"
 
 namespace qvntest {
-
-// This test program's own path, for the tests that run it again under a tool.
-inline std::string self_path() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  path[n] = '\0';
-  return path;
-}
 
 // A transform as the host runs it: a math error that the module raises ends the call
 // at the host's guard. The result is the call's code, or 0 with the exception code in

@@ -1,11 +1,7 @@
 // Distinct objects used from several threads at once: creates and transforms on
 // each thread's own objects give bit for bit what the same work gives one call after
-// another. ThreadSanitizer has no i386 runtime, so the race check is valgrind's drd
-// on this i386 program (helgrind 3.19 stops on an assertion of its own in
-// std::thread::join here): the test runs the threaded case again under drd and fails
-// on any error it reports beyond the suppressions that name what is not the module's.
+// another. hardening_threads_race_test runs this program again under valgrind's drd.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -101,38 +97,6 @@ TEST(Threads, DistinctObjectsAtOnceGiveTheResultsOfOneAfterAnother) {
   for (auto& list : thread_made)
     for (qvn::CoordSystem* cs : list) ledger.keep(cs);
   EXPECT_TRUE(ledger.only_objects_live());
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-TEST(Threads, DrdFindsNoRace) {
-  if (kSanitized) GTEST_SKIP() << "valgrind cannot run a sanitized program";
-  if (std::getenv(kSmallVariable) != nullptr) GTEST_SKIP() << "already under drd";
-  const std::string log = ::testing::TempDir() + "qvncart-drd-" + std::to_string(getpid()) + ".log";
-  const std::string command = std::string(kSmallVariable) +
-                              "=1 valgrind --tool=drd --error-exitcode=99 --suppressions=" QVN_SOURCE_DIR
-                              "/tests/hardening_threads.supp --log-file=" + log + " " +
-                              qvntest::self_path() + " --gtest_filter=Threads.DistinctObjects* >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  std::string report;
-  if (FILE* f = std::fopen(log.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) report.append(buffer, n);
-    std::fclose(f);
-  }
-  std::remove(log.c_str());
-  EXPECT_EQ(status, 0) << command << "\n" << report.substr(0, 20000);
-  EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report.substr(0, 20000);
 }
 
 }  // namespace

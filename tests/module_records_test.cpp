@@ -1,14 +1,15 @@
 // The records the loaded module hands to a host, read by byte offset as a host reads
 // them: the image-information record, the descriptor list behind it, the module
 // descriptor and the version record.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
+#include "platform.hpp"
 #include "qvnhost.hpp"
 
 namespace {
@@ -161,17 +162,21 @@ TEST_F(Records, VersionRecord) {
   // The number and the text name one instant (the text as `date` prints it in UTC).
   const time_t built = word(area, 12);
   char expected[64];
-  std::tm tm{};
-  gmtime_r(&built, &tm);
-  std::strftime(expected, sizeof expected, "%a %b %e %H:%M:%S UTC %Y", &tm);
+  const std::tm tm = *std::gmtime(&built);
+  // The day as `date` pads it, with a blank (msvcrt's strftime has no %e).
+  char day[4];
+  std::snprintf(day, sizeof day, "%2d", tm.tm_mday);
+  const std::string format = std::string("%a %b ") + day + " %H:%M:%S UTC %Y";
+  std::strftime(expected, sizeof expected, format.c_str(), &tm);
   EXPECT_STREQ(at(64), expected);
 }
 
 // tkvercn1 needs no host: before any mcn_main it fills the same words.
 TEST(VersionBeforeMain, SameWordsBeforeAndAfterMcnMain) {
-  void* handle = dlopen(QVNCART_SO, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << dlerror();
-  auto tkvercn1 = reinterpret_cast<int32_t (*)(void*)>(dlsym(handle, "tkvercn1"));
+  std::string why;
+  void* handle = qvnhost::open_module_file(QVNCART_SO, &why);
+  ASSERT_NE(handle, nullptr) << why;
+  auto tkvercn1 = reinterpret_cast<int32_t (*)(void*)>(qvnhost::module_export(handle, "tkvercn1"));
   ASSERT_NE(tkvercn1, nullptr);
   uint32_t before[26], after[26];
   EXPECT_EQ(tkvercn1(before), 0);
@@ -180,7 +185,7 @@ TEST(VersionBeforeMain, SameWordsBeforeAndAfterMcnMain) {
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->version(after), 0);
   EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
-  dlclose(handle);
+  qvnhost::close_module_file(handle);
 }
 
 }  // namespace

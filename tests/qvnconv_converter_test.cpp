@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@
 #include "module_path.hpp"
 
 namespace {
+
+// A file holding the text, read from its start.
+std::FILE* input_file(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  return file;
+}
 
 std::string read_all(std::FILE* f) {
   std::rewind(f);
@@ -42,7 +51,7 @@ Outcome convert(const std::string& input, qvnconv::LineSyntax syntax, qvnconv::O
       }
     }
   };
-  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  std::FILE* in = input_file(input);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   {
@@ -142,7 +151,7 @@ TEST(Converter, SideBySideConversionsEachTakeTheirBatchesAndKeepTheOrder) {
       for (int32_t i = 0; i < count; ++i) x[i] += 1000;
     });
   }
-  std::FILE* in = fmemopen(input.data(), input.size(), "r");
+  std::FILE* in = input_file(input);
   std::FILE* out = std::tmpfile();
   {
     qvnconv::Converter converter({}, {}, conversions, out, stderr, 2);
@@ -163,7 +172,8 @@ TEST(ModulePath, OptionThenEnvironmentThenProgramFolder) {
   EXPECT_EQ(qvnconv::module_path("/opt/m.so", "/env/m.so", "/bin"), "/opt/m.so");
   EXPECT_EQ(qvnconv::module_path("", "/env/m.so", "/bin"), "/env/m.so");
   const std::string tools_dir = std::string(QVNCONV_EXE).substr(0, std::string(QVNCONV_EXE).rfind('/'));
-  EXPECT_EQ(qvnconv::module_path("", "", tools_dir), QVNCART_SO);  // build/tools -> build/qvncart.so
+  // build/tools -> build/qvncart.so, whichever separators the platform writes
+  EXPECT_EQ(std::filesystem::path(qvnconv::module_path("", "", tools_dir)), std::filesystem::path(QVNCART_SO));
   EXPECT_EQ(qvnconv::module_path("", nullptr, "/nonexistent"), QVNCART_SO);
 }
 

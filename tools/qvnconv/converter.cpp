@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -40,18 +43,28 @@ Converter::~Converter() {
   if (converting_ != nullptr) wait_for_conversion(*converting_);
 }
 
-bool Converter::convert_stream(std::FILE* in, const std::string& name) {
-  char* buffer = nullptr;
-  size_t capacity = 0;
-  uint64_t number = 0;
-  for (ssize_t n; (n = getline(&buffer, &capacity, in)) >= 0;) {
-    size_t length = static_cast<size_t>(n);
-    if (length > 0 && buffer[length - 1] == '\n') --length;
-    add_line(std::string_view(buffer, length), name, ++number);
+namespace {
+
+// The next line without its newline; false at the end of the input.
+bool read_line(std::FILE* in, std::string* line) {
+  line->clear();
+  char chunk[4096];
+  while (std::fgets(chunk, sizeof chunk, in) != nullptr) {
+    line->append(chunk, std::strlen(chunk));
+    if (line->back() == '\n') {
+      line->pop_back();
+      return true;
+    }
   }
-  const int error = errno;
-  std::free(buffer);
-  errno = error;
+  return !line->empty();
+}
+
+}  // namespace
+
+bool Converter::convert_stream(std::FILE* in, const std::string& name) {
+  std::string line;
+  uint64_t number = 0;
+  while (read_line(in, &line)) add_line(line, name, ++number);
   return std::ferror(in) == 0;
 }
 

@@ -1,7 +1,5 @@
 #include "module_path.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 namespace qvnconv {
@@ -11,19 +9,14 @@ std::string module_path(const std::string& option, const char* environment,
   if (!option.empty()) return option;
   if (environment != nullptr && *environment != '\0') return environment;
   if (!program_dir.empty()) {
-    for (const char* relative : {"qvncart.so", "../qvncart.so", "../lib/qvncart.so"}) {
-      const std::filesystem::path candidate = std::filesystem::path(program_dir) / relative;
+    const std::filesystem::path file = std::filesystem::path(QVNCART_SO).filename();  // qvncart.so or .dll
+    for (const std::filesystem::path folder : {".", "..", "../lib"}) {
+      const std::filesystem::path candidate = std::filesystem::path(program_dir) / folder / file;
       std::error_code ec;
       if (std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
     }
   }
   return QVNCART_SO;
-}
-
-std::string program_dir() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : self.parent_path().string();
 }
 
 }  // namespace qvnconv

@@ -1,17 +1,17 @@
-// Where qvnconv finds qvncart.so.
+// Where qvnconv finds the module (qvncart.so, or qvncart.dll on Windows).
 #pragma once
 
 #include <string>
 
 namespace qvnconv {
 
-// The --module option, else $QVNCART_SO, else the first qvncart.so that exists next
+// The --module option, else $QVNCART_SO, else the first module file that exists next
 // to the program, one folder up (a build tree) or in ../lib (an installed tree),
 // else the module of the build that made the program.
 std::string module_path(const std::string& option, const char* environment,
                         const std::string& program_dir);
 
-// The folder of the running program.
+// The folder of the running program (program_dir.<platform>.cpp).
 std::string program_dir();
 
 }  // namespace qvnconv

@@ -15,6 +15,7 @@
 
 #include "hardening_definitions.hpp"
 #include "hardening_support.hpp"
+#include "self_path.hpp"
 
 namespace {
 
