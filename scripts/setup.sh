@@ -2,8 +2,9 @@
 # Installs what the build, the tests and the benchmarks need on Debian 12:
 # the i386 architecture, the 32-bit toolchain and PROJ, GoogleTest and Google Benchmark
 # for i386, clang's i386 sanitizer runtimes, the tools the end-to-end tests compare
-# against, and what building PROJ and SQLite from Debian's source packages takes
-# (a deb-src entry for the archive the machine already uses, dpkg-dev, tcl).
+# against, what building PROJ and SQLite from Debian's source packages takes (a
+# deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
+# Windows build's mingw-w64 (posix threads) and wine.
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -16,6 +17,7 @@ packages=(
   libbenchmark-dev:i386
   proj-bin hyperfine strace valgrind binutils time
   dpkg-dev tcl libsqlite3-0:i386
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

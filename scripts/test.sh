@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: the normal build, the
+# Windows build under wine, then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -8,6 +9,15 @@ jobs=$(nproc)
 
 bash "$here/scripts/build.sh" build
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
+
+# The Windows build: qvncart.dll, our host and the tests as Windows programs, run under
+# wine in a prefix of the tree's own, made once; then the converter's end-to-end tests
+# against cs2cs with qvnconv.exe in place of qvnconv.
+bash "$here/scripts/build_windows.sh" build-windows
+export WINEPREFIX="$here/build-windows/wine" WINEDEBUG=-all
+[ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+(cd "$here/build-windows" && ctest --output-on-failure -j 2)
+QVNCONV_COMMAND="wine $here/build-windows/tools/qvnconv.exe" "$here/build/tests/qvnconv_e2e_test" --gtest_brief=1
 
 bash "$here/scripts/build.sh" build-asan -DQVN_SANITIZE=ON -DQVN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")

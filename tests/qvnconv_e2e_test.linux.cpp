@@ -1,9 +1,12 @@
 // qvnconv end to end: the program, running the real module in our host, against
-// PROJ's own cs2cs on the same definitions, options and input.
+// PROJ's own cs2cs on the same definitions, options and input. QVNCONV_COMMAND runs
+// another build of the program instead (the Windows one under wine); the carriage
+// returns of its text output are dropped before comparing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,9 +46,13 @@ Outcome run(const std::string& program, const std::string& arguments, const std:
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.out = read_file(base + ".out");
   outcome.err = read_file(base + ".err");
+  for (std::string* text : {&outcome.out, &outcome.err}) std::erase(*text, '\r');
   for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
   return outcome;
 }
+
+const char* const kQvnconvCommand = std::getenv("QVNCONV_COMMAND");
+const std::string QVNCONV = kQvnconvCommand != nullptr ? kQvnconvCommand : QVNCONV_EXE;
 
 const std::string kWgs84 = "+proj=latlong +datum=WGS84";
 const std::string kUtm32 = "+proj=utm +zone=32 +datum=WGS84";
@@ -118,7 +125,7 @@ TEST_P(AgainstCs2cs, SameOutput) {
       quoted(row.options + " " + (row.cs2cs_source.empty() ? row.source : row.cs2cs_source) + " +to " +
              (row.cs2cs_destination.empty() ? row.destination : row.cs2cs_destination));
   const Outcome expected = run("cs2cs", theirs, row.input, std::string(row.name) + "_cs2cs");
-  const Outcome actual = run(QVNCONV_EXE, ours, row.input, row.name);
+  const Outcome actual = run(QVNCONV, ours, row.input, row.name);
   ASSERT_EQ(expected.status, 0) << expected.err;
   EXPECT_EQ(actual.status, 0) << actual.err;
   EXPECT_EQ(actual.out, expected.out) << "qvnconv " << ours;
@@ -168,23 +175,23 @@ INSTANTIATE_TEST_SUITE_P(Projections, AgainstCs2cs, testing::ValuesIn(projection
 TEST(Qvnconv, RefusedDefinitionNamesTheSideTheMessageAndTheCode) {
   const Outcome theirs = run("cs2cs", kWgs84 + " +to +proj=utm +zone=61 +datum=WGS84", "10 52\n", "refused_cs2cs");
   EXPECT_NE(theirs.status, 0);
-  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to +proj=utm +zone=61 +datum=WGS84", "10 52\n", "refused");
+  const Outcome ours = run(QVNCONV, kWgs84 + " +to +proj=utm +zone=61 +datum=WGS84", "10 52\n", "refused");
   EXPECT_EQ(ours.status, 2);
   EXPECT_EQ(ours.out, "");
   EXPECT_EQ(ours.err,
             "qvnconv: destination definition \"+proj=utm +zone=61 +datum=WGS84\" refused: "
             "zone is out of range (code 35)\n");
-  const Outcome source = run(QVNCONV_EXE, "+proj=foo +to " + kWgs84, "", "refused_source");
+  const Outcome source = run(QVNCONV, "+proj=foo +to " + kWgs84, "", "refused_source");
   EXPECT_EQ(source.status, 2);
   EXPECT_EQ(source.err, "qvnconv: source definition \"+proj=foo\" refused: unknown projection name (code 5)\n");
 }
 
 TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {
-  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, "10 52\nnot a point\n\n12 50\n", "bad_line");
+  const Outcome ours = run(QVNCONV, kWgs84 + " +to " + kUtm32, "10 52\nnot a point\n\n12 50\n", "bad_line");
   EXPECT_EQ(ours.status, 1);
   EXPECT_EQ(ours.out, "568649.70\t5761510.32 0.00\nnot a point\n\n714984.24\t5542944.02 0.00\n");
   EXPECT_EQ(ours.err, "qvnconv: " + file_base("bad_line") + ".in:2: no coordinates in this line\n");
-  const Outcome piped = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32 + " <", "10 52\n\nnot a point\n", "bad_line_piped");
+  const Outcome piped = run(QVNCONV, kWgs84 + " +to " + kUtm32 + " <", "10 52\n\nnot a point\n", "bad_line_piped");
   EXPECT_EQ(piped.status, 1);
   EXPECT_EQ(piped.out, "568649.70\t5761510.32 0.00\n\nnot a point\n");
   EXPECT_EQ(piped.err, "qvnconv: <stdin>:3: no coordinates in this line\n");
@@ -192,12 +199,12 @@ TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {
 
 TEST(Qvnconv, PointFailuresMarkOnlyTheirPoints) {
   // A lone failing point is still only that point (the module ends one-point calls).
-  const Outcome lone = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, "10 95 tail\n", "lone_point");
+  const Outcome lone = run(QVNCONV, kWgs84 + " +to " + kUtm32, "10 95 tail\n", "lone_point");
   EXPECT_EQ(lone.status, 0) << lone.err;
   EXPECT_EQ(lone.out, "*\t* inf tail\n");
   // A projection without an inverse ends every call: each point is marked, the code
   // is reported once and the run fails.
-  const Outcome no_inverse = run(QVNCONV_EXE, "-I " + kWgs84 + " +to +proj=airy +ellps=WGS84", "1 2\n3 4 x\n", "no_inverse");
+  const Outcome no_inverse = run(QVNCONV, "-I " + kWgs84 + " +to +proj=airy +ellps=WGS84", "1 2\n3 4 x\n", "no_inverse");
   EXPECT_EQ(no_inverse.status, 1);
   EXPECT_EQ(no_inverse.out, "*\t* inf\n*\t* inf x\n");
   EXPECT_EQ(no_inverse.err,
@@ -205,28 +212,31 @@ TEST(Qvnconv, PointFailuresMarkOnlyTheirPoints) {
 }
 
 TEST(Qvnconv, UnreadableFileIsReportedAndTheOthersAreConverted) {
-  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32 + " /nonexistent/in.txt /", "10 52\n", "unreadable");
+  const Outcome ours = run(QVNCONV, kWgs84 + " +to " + kUtm32 + " /nonexistent/in.txt /", "10 52\n", "unreadable");
   EXPECT_EQ(ours.status, 1);
   EXPECT_EQ(ours.out, "568649.70\t5761510.32 0.00\n");
-  EXPECT_EQ(ours.err,
-            "qvnconv: cannot read /nonexistent/in.txt: No such file or directory\n"
-            "qvnconv: cannot read /: Is a directory\n");
+  // The reason for the folder is the C library's: "Is a directory" here, msvcrt's
+  // "Permission denied" for the Windows program.
+  EXPECT_EQ(ours.err.rfind("qvnconv: cannot read /nonexistent/in.txt: No such file or directory\n"
+                           "qvnconv: cannot read /: ", 0),
+            0u) << ours.err;
+  EXPECT_EQ(std::count(ours.err.begin(), ours.err.end(), '\n'), 2) << ours.err;
 }
 
 TEST(Qvnconv, ManyBatchesStreamInOrder) {
   std::string input;
   for (int i = 0; i < 10000; ++i) input += std::to_string(5 + i % 9) + " " + std::to_string(40 + i % 17) + " #" + std::to_string(i) + "\n";
   const Outcome expected = run("cs2cs", kWgs84 + " +to " + kUtm32, input, "batches_cs2cs");
-  const Outcome ours = run(QVNCONV_EXE, kWgs84 + " +to " + kUtm32, input, "batches");
+  const Outcome ours = run(QVNCONV, kWgs84 + " +to " + kUtm32, input, "batches");
   EXPECT_EQ(ours.status, 0) << ours.err;
   EXPECT_TRUE(ours.out == expected.out);  // 10000 lines: no diff dump
 }
 
 TEST(Qvnconv, HelpAndUsageErrors) {
-  const Outcome help = run(QVNCONV_EXE, "-h", "", "help");
+  const Outcome help = run(QVNCONV, "-h", "", "help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: qvnconv [options] <source definition> +to <destination definition>", 0), 0u);
-  const Outcome usage = run(QVNCONV_EXE, "-w 9 " + kWgs84 + " +to " + kUtm32, "", "usage");
+  const Outcome usage = run(QVNCONV, "-w 9 " + kWgs84 + " +to " + kUtm32, "", "usage");
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.out, "");
   EXPECT_NE(usage.err.find("-w needs a number of digits from 0 to 8"), std::string::npos);

@@ -1,0 +1,161 @@
+// The module file itself, qvncart.dll: a PE32 i386 DLL that exports exactly mcn_main
+// and tkvercn1, imports nothing beyond KERNEL32 and msvcrt, enters through the C
+// runtime's DLL start-up, and whose DllMain returns success whatever the
+// notification. The module's own objects add no static constructor and no TLS
+// callback (the C runtime and the thread library bring their own).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform.hpp"
+
+namespace {
+
+std::vector<char> read_bytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+// The DLL's headers and sections, with addresses (RVAs) mapped to file offsets.
+struct PeFile {
+  std::vector<char> bytes;
+  const IMAGE_NT_HEADERS32& nt() const {
+    const auto& dos = *reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+    return *reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + dos.e_lfanew);
+  }
+  const IMAGE_SECTION_HEADER* sections() const { return IMAGE_FIRST_SECTION(&nt()); }
+  const char* at_rva(DWORD rva) const {
+    for (WORD i = 0; i < nt().FileHeader.NumberOfSections; ++i) {
+      const IMAGE_SECTION_HEADER& s = sections()[i];
+      if (rva >= s.VirtualAddress && rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
+        return bytes.data() + s.PointerToRawData + (rva - s.VirtualAddress);
+    }
+    return nullptr;
+  }
+  const IMAGE_DATA_DIRECTORY& directory(int index) const { return nt().OptionalHeader.DataDirectory[index]; }
+
+  // The COFF symbol table that the link keeps: name -> RVA of the symbols in sections.
+  std::vector<std::pair<std::string, DWORD>> symbols() const {
+    std::vector<std::pair<std::string, DWORD>> out;
+    const IMAGE_FILE_HEADER& file = nt().FileHeader;
+    const char* table = bytes.data() + file.PointerToSymbolTable;
+    const char* strings = table + file.NumberOfSymbols * IMAGE_SIZEOF_SYMBOL;
+    for (DWORD i = 0; file.PointerToSymbolTable != 0 && i < file.NumberOfSymbols; ++i) {
+      const auto& sym = *reinterpret_cast<const IMAGE_SYMBOL*>(table + i * IMAGE_SIZEOF_SYMBOL);
+      const std::string name = sym.N.Name.Short != 0 ? std::string(reinterpret_cast<const char*>(sym.N.ShortName),
+                                                                   strnlen(reinterpret_cast<const char*>(sym.N.ShortName), 8))
+                                                     : std::string(strings + sym.N.Name.Long);
+      if (sym.SectionNumber > 0) out.emplace_back(name, sections()[sym.SectionNumber - 1].VirtualAddress + sym.Value);
+      i += sym.NumberOfAuxSymbols;
+    }
+    return out;
+  }
+  DWORD symbol_rva(const std::string& name) const {
+    for (const auto& [n, rva] : symbols())
+      if (n == name) return rva;
+    return 0;
+  }
+};
+
+PeFile read_module() {
+  PeFile pe{read_bytes(QVNCART_SO)};
+  EXPECT_GE(pe.bytes.size(), sizeof(IMAGE_DOS_HEADER));
+  EXPECT_EQ(pe.nt().Signature, IMAGE_NT_SIGNATURE);
+  EXPECT_EQ(pe.nt().FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+  EXPECT_EQ(pe.nt().OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+  EXPECT_TRUE(pe.nt().FileHeader.Characteristics & IMAGE_FILE_DLL);
+  return pe;
+}
+
+TEST(ModulePe, ExportsExactlyTheTwoEntryFunctionsUndecorated) {
+  const PeFile pe = read_module();
+  const auto& exports =
+      *reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(pe.at_rva(pe.directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress));
+  EXPECT_EQ(exports.NumberOfFunctions, 2u);
+  std::set<std::string> names;
+  const auto* name_rvas = reinterpret_cast<const DWORD*>(pe.at_rva(exports.AddressOfNames));
+  for (DWORD i = 0; i < exports.NumberOfNames; ++i) names.insert(pe.at_rva(name_rvas[i]));
+  EXPECT_EQ(names, (std::set<std::string>{"mcn_main", "tkvercn1"}));
+}
+
+TEST(ModulePe, ImportsOnlyKernel32AndMsvcrt) {
+  const PeFile pe = read_module();
+  std::set<std::string> imported;
+  const auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
+      pe.at_rva(pe.directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress));
+  for (; import != nullptr && import->Name != 0; ++import) imported.insert(lower(pe.at_rva(import->Name)));
+  EXPECT_EQ(imported, (std::set<std::string>{"kernel32.dll", "msvcrt.dll"}));
+}
+
+// The entry is the C runtime's DLL start-up, which runs the static constructors of
+// what the module carries and then DllMain; DllMain answers success to every reason.
+TEST(ModulePe, EntersThroughTheRuntimeStartUpAndDllMainReturnsSuccess) {
+  const PeFile pe = read_module();
+  const DWORD entry = pe.nt().OptionalHeader.AddressOfEntryPoint;
+  ASSERT_NE(entry, 0u);
+  EXPECT_EQ(entry, pe.symbol_rva("_DllMainCRTStartup@12"));
+  const DWORD dll_main = pe.symbol_rva("_DllMain@12");
+  ASSERT_NE(dll_main, 0u);
+
+  std::string why;
+  void* handle = qvnhost::open_module_file(QVNCART_SO, &why);
+  ASSERT_NE(handle, nullptr) << why;
+  auto call = reinterpret_cast<BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID)>(static_cast<char*>(handle) + dll_main);
+  for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
+    EXPECT_EQ(call(static_cast<HINSTANCE>(handle), reason, nullptr), TRUE) << reason;
+  EXPECT_EQ(qvnhost::module_export(handle, "DllMain"), nullptr);
+  qvnhost::close_module_file(handle);
+}
+
+// A COFF object of the module's own code: section names, long ones through the string
+// table ("/n").
+std::vector<std::string> section_names(const std::string& object) {
+  const auto& file = *reinterpret_cast<const IMAGE_FILE_HEADER*>(object.data());
+  const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(object.data() + sizeof file +
+                                                                       file.SizeOfOptionalHeader);
+  const char* strings = object.data() + file.PointerToSymbolTable + file.NumberOfSymbols * IMAGE_SIZEOF_SYMBOL;
+  std::vector<std::string> names;
+  for (WORD i = 0; i < file.NumberOfSections; ++i) {
+    std::string name(reinterpret_cast<const char*>(sections[i].Name),
+                     strnlen(reinterpret_cast<const char*>(sections[i].Name), IMAGE_SIZEOF_SHORT_NAME));
+    if (name.size() > 1 && name[0] == '/') name = strings + std::stoul(name.substr(1));
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(ModulePe, ModuleCodeHasNoStaticConstructorsOrTlsCallbacks) {
+  const std::vector<char> archive = read_bytes(QVNCART_CORE_ARCHIVE);
+  const std::string bytes(archive.begin(), archive.end());
+  ASSERT_EQ(bytes.compare(0, 8, "!<arch>\n"), 0);
+  constexpr size_t kHeader = 60;  // name 16, dates and modes 32, size 10, end mark 2
+  size_t objects = 0;
+  for (size_t at = 8; at + kHeader <= bytes.size();) {
+    const size_t size = std::stoul(bytes.substr(at + 48, 10));
+    const std::string name = bytes.substr(at, 16);
+    if (name.rfind("/ ", 0) != 0 && name.rfind("//", 0) != 0) {
+      ++objects;
+      for (const std::string& section : section_names(bytes.substr(at + kHeader, size))) {
+        EXPECT_NE(section.rfind(".ctors", 0), 0u) << section;
+        EXPECT_NE(section.rfind(".CRT$XL", 0), 0u) << section;
+      }
+    }
+    at += kHeader + size + (size & 1);
+  }
+  EXPECT_GT(objects, 10u);
+}
+
+}  // namespace
