@@ -242,4 +242,57 @@ TEST(Qvnconv, HelpAndUsageErrors) {
   EXPECT_NE(usage.err.find("-w needs a number of digits from 0 to 8"), std::string::npos);
 }
 
+// What the module leaves out is said: a grid-shift datum (NAD27 names grids that the
+// module never opens: the points pass unshifted, about 95 m off here) warns, and is
+// refused with --strict; entries no lookup used are named, the ones that say nothing
+// to the module on purpose are not.
+TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
+  const std::string nad27 = "+proj=latlong +datum=NAD27";
+  const Outcome grid = run(QVNCONV, nad27 + " +to +proj=latlong +datum=NAD83", "-122.4 37.8\n", "grid");
+  EXPECT_EQ(grid.status, 0);
+  EXPECT_EQ(grid.out, "122d24'W\t37d48'N 0.000\n");
+  EXPECT_EQ(grid.err, "qvnconv: warning: the source definition \"" + nad27 +
+                          "\" names a grid-shift datum; qvncart applies no grid shift, so the points pass that "
+                          "step unshifted\n");
+  const Outcome strict = run(QVNCONV, "--strict " + nad27 + " +to " + kWgs84, "-122.4 37.8\n", "strict");
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_EQ(strict.err.rfind("qvnconv: error: the source definition", 0), 0u) << strict.err;
+
+  const std::string merc = "+proj=merc +zone=32 +axis=neu +datum=WGS84 +units=km +no_defs +type=crs";
+  const Outcome unused = run(QVNCONV, kWgs84 + " +to " + merc, "10 52\n", "unused");
+  EXPECT_EQ(unused.status, 0);
+  EXPECT_EQ(unused.err, "qvnconv: warning: the destination definition \"" + merc +
+                            "\" has entries that qvncart does not use: +zone=32 +axis=neu\n");
+  const Outcome quiet = run(QVNCONV, kWgs84 + " +to " + kUtm32 + " +no_defs", "10 52\n", "quiet");
+  EXPECT_EQ(quiet.err, "");
+}
+
+// A failed write ends the run with a message and status 1: a full device, and a pipe
+// closed by its reader while SIGPIPE is ignored (the program then sees EPIPE).
+TEST(Qvnconv, OutputErrorsAreErrors) {
+  std::string input;
+  for (int i = 0; i < 200000; ++i) input += "10 52\n";
+  const std::string base = file_base("output_errors");
+  std::ofstream(base + ".in") << input;
+  const struct {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"full", QVNCONV + " " + kWgs84 + " +to " + kUtm32 + " " + base + ".in >/dev/full 2>" + base + ".err"},
+      {"closed pipe", "trap '' PIPE; set -o pipefail; " + QVNCONV + " " + kWgs84 + " +to " + kUtm32 + " " + base +
+                          ".in 2>" + base + ".err | head -n 1 >/dev/null"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(base + ".sh") << c.command << "\n";
+    const int status = std::system(("bash " + base + ".sh").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name << " " << status;
+    std::string err = read_file(base + ".err");
+    std::erase(err, '\r');
+    EXPECT_EQ(err.rfind("qvnconv: cannot write the output: ", 0), 0u) << c.name << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+  }
+  for (const char* suffix : {".in", ".err", ".sh"}) std::remove((base + suffix).c_str());
+}
+
 }  // namespace

@@ -64,7 +64,7 @@ bool read_line(std::FILE* in, std::string* line) {
 bool Converter::convert_stream(std::FILE* in, const std::string& name) {
   std::string line;
   uint64_t number = 0;
-  while (read_line(in, &line)) add_line(line, name, ++number);
+  while (write_error_ == 0 && read_line(in, &line)) add_line(line, name, ++number);
   return std::ferror(in) == 0;
 }
 
@@ -150,7 +150,11 @@ void Converter::write(Round& round) {
       write_point(round, line, entry.coordinates_end, point++);
     }
   }
-  if (!output_text_.empty()) std::fwrite(output_text_.data(), 1, output_text_.size(), out_);
+  if (!output_text_.empty() && write_error_ == 0) {
+    errno = 0;
+    if (std::fwrite(output_text_.data(), 1, output_text_.size(), out_) != output_text_.size() || std::ferror(out_))
+      write_error_ = errno != 0 ? errno : EIO;
+  }
   output_text_.clear();
   round.text.clear();
   round.pending.clear();

@@ -51,6 +51,9 @@ class Converter {
   void flush();
 
   bool saw_lines_without_coordinates() const { return lines_without_coordinates_ != 0; }
+  // The errno of the first failed write of the output (a full disk, a closed pipe), or 0.
+  // Once one failed, no more input is read.
+  int write_error() const { return write_error_; }
 
  private:
   struct Pending {
@@ -77,6 +80,7 @@ class Converter {
   std::vector<BatchConversion> conversions_;
   std::FILE* out_;
   std::FILE* err_;
+  int write_error_ = 0;
   size_t batch_points_;
   size_t round_points_;  // a batch for each conversion
   NumberFormat xy_format_, z_format_;

@@ -55,6 +55,13 @@ int run(const qvnconv::Options& options) {
     conversions.push_back(std::move(conversion));
   }
 
+  // Nothing left out in silence: said once, from the first conversion's objects.
+  const qvnconv::ModuleConversion::Notices notices = conversions[0]->notices();
+  for (const std::string& line : notices.unused_entries) std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
+  for (const std::string& line : notices.grid_shifts)
+    std::fprintf(stderr, "qvnconv: %s: %s\n", options.strict ? "error" : "warning", line.c_str());
+  if (options.strict && !notices.grid_shifts.empty()) return kCannotStart;
+
   qvnconv::OutputStyle style;
   style.geographic = conversions[0]->destination_geographic();
   style.latitude_first = options.latitude_first_out;
@@ -67,6 +74,7 @@ int run(const qvnconv::Options& options) {
   bool unreadable = false;
   const std::vector<std::string> stdin_only{"-"};
   for (const std::string& file : options.files.empty() ? stdin_only : options.files) {
+    if (converter.write_error() != 0) break;
     const bool standard_input = file == "-";
     std::FILE* in = standard_input ? stdin : std::fopen(file.c_str(), "r");
     const bool read = in != nullptr && converter.convert_stream(in, standard_input ? "<stdin>" : file);
@@ -79,8 +87,12 @@ int run(const qvnconv::Options& options) {
     if (in != nullptr && !standard_input) std::fclose(in);
   }
   converter.flush();
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "qvnconv: cannot write the output: %s\n", std::strerror(errno));
+  errno = 0;
+  const int write_error = converter.write_error() != 0 ? converter.write_error()
+                          : std::fflush(stdout) != 0   ? (errno != 0 ? errno : EIO)
+                                                       : 0;
+  if (write_error != 0) {
+    std::fprintf(stderr, "qvnconv: cannot write the output: %s\n", std::strerror(write_error));
     return kInputTrouble;
   }
 

@@ -45,6 +45,8 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
                                                          const std::string& destination,
                                                          std::string& refusal) {
   std::unique_ptr<ModuleConversion> conversion(new ModuleConversion(host, module));
+  conversion->source_text_ = source;
+  conversion->destination_text_ = destination;
   const struct {
     const char* side;
     const std::string& definition;
@@ -66,6 +68,41 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
 ModuleConversion::~ModuleConversion() {
   release_system(source_);
   release_system(destination_);
+}
+
+namespace {
+
+// Entries that say nothing to the module's lookups on purpose, and nadgrids, which the
+// grid-shift notice covers (it is read only when the first transform needs the grids).
+bool needs_no_notice(const char* entry) {
+  for (const char* key : {"no_defs", "type=crs", "nadgrids="})
+    if (std::strncmp(entry, key, std::strlen(key)) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+ModuleConversion::Notices ModuleConversion::notices() const {
+  Notices out;
+  const struct {
+    const char* side;
+    const qvn::CoordSystem* system;
+    const std::string& definition;
+  } sides[] = {{"source", source_, source_text_}, {"destination", destination_, destination_text_}};
+  for (const auto& s : sides) {
+    const std::string named = std::string("the ") + s.side + " definition \"" + s.definition + "\"";
+    if (s.system->datum_type == qvn::kDatumGridShift)
+      out.grid_shifts.push_back(named + " names a grid-shift datum; qvncart applies no grid shift, so the "
+                                        "points pass that step unshifted");
+    std::string unused;
+    for (const qvn::ParamEntry* entry = s.system->params; entry != nullptr; entry = entry->next) {
+      if ((entry->used & 1) != 0 || needs_no_notice(entry->text)) continue;
+      unused += std::string(unused.empty() ? "" : " ") + "+" + entry->text;
+    }
+    if (!unused.empty())
+      out.unused_entries.push_back(named + " has entries that qvncart does not use: " + unused);
+  }
+  return out;
 }
 
 bool ModuleConversion::source_geographic() const { return source_->is_geographic != 0; }

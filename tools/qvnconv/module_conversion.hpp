@@ -26,6 +26,14 @@ class ModuleConversion {
   bool source_geographic() const;
   bool destination_geographic() const;
 
+  // What the module leaves out of the two definitions, one line each: a grid-shift
+  // datum (no grid is applied, the points pass that step unshifted) and the entries
+  // that no lookup of the module used.
+  struct Notices {
+    std::vector<std::string> grid_shifts, unused_entries;
+  };
+  Notices notices() const;
+
   // The whole batch in one transform call. When a call ends with a code instead of
   // marking the failing point, the batch is redone point by point so that only the
   // points that fail are lost; those come back with NaN in x and y, and the code is
@@ -43,6 +51,7 @@ class ModuleConversion {
   const qvnhost::Module& module_;
   qvn::CoordSystem* source_ = nullptr;
   qvn::CoordSystem* destination_ = nullptr;
+  std::string source_text_, destination_text_;
   bool pass_heights_ = false;  // geocentric coordinates need z; heights beside angles pass through
   std::vector<double> saved_;
   std::set<int32_t> failure_codes_;

@@ -19,6 +19,8 @@ const char kUsage[] =
     "  -h         this text\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
+    "  --strict       refuse a grid-shift datum (the module applies no grid shift)\n"
+    "Entries that the module does not use, and grid-shift datums, are warned about on stderr.\n"
     "Exit status: 0 done; 1 a line held no coordinates, a file could not be read or points\n"
     "failed with a code; 2 a usage error or a refused definition.\n";
 
@@ -56,6 +58,10 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       } else {
         options.module_path = arg.substr(9);
       }
+      continue;
+    }
+    if (!options_ended && arg == "--strict") {
+      options.strict = true;
       continue;
     }
     if (!options_ended && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {

@@ -24,6 +24,7 @@ struct Options {
   bool help = false;         // -h
   std::string module_path;   // --module PATH; empty: found next to the program
   int threads = 0;           // --threads N: batches converted side by side; 0: one per core, up to 8
+  bool strict = false;       // --strict: a grid-shift datum, which the module leaves out, is an error
 };
 
 // Empty optional and a one-line reason when the arguments do not make a command.
