@@ -3,6 +3,7 @@
 // another build of the program instead (the Windows one under wine); the carriage
 // returns of its text output are dropped before comparing.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +294,47 @@ TEST(Qvnconv, OutputErrorsAreErrors) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
   }
   for (const char* suffix : {".in", ".err", ".sh"}) std::remove((base + suffix).c_str());
+}
+
+// A line written into a pipe gets its answer before the next line is written, as a
+// script that drives the program line by line needs; the program still waits for
+// more input. Each answer must come within ten seconds (wine's first start included).
+TEST(Qvnconv, AnswersEachLineOfAPipeAtOnce) {
+  int to_program[2], from_program[2];
+  ASSERT_EQ(pipe(to_program), 0);
+  ASSERT_EQ(pipe(from_program), 0);
+  const std::string command = QVNCONV + " " + kWgs84 + " +to " + kUtm32 + " 2>/dev/null";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(to_program[0], 0);
+    dup2(from_program[1], 1);
+    for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) close(fd);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_program[0]);
+  close(from_program[1]);
+  auto answer = [&](const std::string& line) {
+    EXPECT_EQ(write(to_program[1], line.data(), line.size()), ssize_t(line.size()));
+    std::string got;
+    pollfd ready{from_program[0], POLLIN, 0};
+    while (got.find('\n') == std::string::npos && poll(&ready, 1, 10000) == 1) {
+      char buffer[256];
+      const ssize_t n = read(from_program[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, size_t(n));
+    }
+    std::erase(got, '\r');
+    return got;
+  };
+  EXPECT_EQ(answer("10 52\n"), "568649.70\t5761510.32 0.00\n");
+  EXPECT_EQ(answer("12 50 tail\n"), "714984.24\t5542944.02 0.00 tail\n");
+  close(to_program[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(from_program[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

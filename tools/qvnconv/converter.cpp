@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "line_reader.hpp"
+
 namespace qvnconv {
 namespace {
 
@@ -43,29 +45,22 @@ Converter::~Converter() {
   if (converting_ != nullptr) wait_for_conversion(*converting_);
 }
 
-namespace {
-
-// The next line without its newline; false at the end of the input.
-bool read_line(std::FILE* in, std::string* line) {
-  line->clear();
-  char chunk[4096];
-  while (std::fgets(chunk, sizeof chunk, in) != nullptr) {
-    line->append(chunk, std::strlen(chunk));
-    if (line->back() == '\n') {
-      line->pop_back();
-      return true;
-    }
-  }
-  return !line->empty();
-}
-
-}  // namespace
-
 bool Converter::convert_stream(std::FILE* in, const std::string& name) {
+  LineReader reader(in);
   std::string line;
   uint64_t number = 0;
-  while (write_error_ == 0 && read_line(in, &line)) add_line(line, name, ++number);
-  return std::ferror(in) == 0;
+  while (write_error_ == 0) {
+    // Before waiting for more input, what has been read goes out.
+    if (reader.would_wait()) {
+      flush();
+      errno = 0;
+      if (write_error_ == 0 && std::fflush(out_) != 0) write_error_ = errno != 0 ? errno : EIO;
+    }
+    if (!reader.next(&line)) break;
+    add_line(line, name, ++number);
+  }
+  errno = reader.error();
+  return reader.error() == 0;
 }
 
 void Converter::add_line(std::string_view line, const std::string& name, uint64_t number) {
