@@ -181,10 +181,14 @@ TEST(Qvnconv, RefusedDefinitionNamesTheSideTheMessageAndTheCode) {
   EXPECT_EQ(ours.out, "");
   EXPECT_EQ(ours.err,
             "qvnconv: destination definition \"+proj=utm +zone=61 +datum=WGS84\" refused: "
-            "zone is out of range (code 35)\n");
+            "zone is out of range (code -35)\n");
   const Outcome source = run(QVNCONV, "+proj=foo +to " + kWgs84, "", "refused_source");
   EXPECT_EQ(source.status, 2);
-  EXPECT_EQ(source.err, "qvnconv: source definition \"+proj=foo\" refused: unknown projection name (code 5)\n");
+  EXPECT_EQ(source.err, "qvnconv: source definition \"+proj=foo\" refused: unknown projection name (code -5)\n");
+  // With -I the sides keep the names the user gave them.
+  const Outcome inverse = run(QVNCONV, "-I " + kWgs84 + " +to +proj=foo", "", "refused_inverse");
+  EXPECT_EQ(inverse.status, 2);
+  EXPECT_EQ(inverse.err, "qvnconv: destination definition \"+proj=foo\" refused: unknown projection name (code -5)\n");
 }
 
 TEST(Qvnconv, LineWithoutCoordinatesIsReportedPassedOnAndFailsTheRun) {

@@ -32,6 +32,9 @@ TEST(ReadAngle, AcceptsDecimalAndDmsForms) {
       {"5s", -5},              {"-10d30'", -10.5},
       {"5e", 5},               {"1e2", 100},
       {".5", 0.5},             {"10d30'15\"w", -(10 + 30 / 60.0 + 15 / 3600.0)},
+      // A hemisphere letter decides the sign, as cs2cs reads it.
+      {"-10W", -10},           {"-10E", 10},
+      {"+52S", -52},           {"-52d30'N", 52.5},
   };
   for (const auto& c : cases) {
     const auto angle = qvnconv::read_angle(c.text);

@@ -72,10 +72,11 @@ std::optional<double> read_angle(std::string_view t) {
     last_unit = unit;
     if (implicit) break;
   }
+  // A hemisphere letter decides the sign, whatever sign was written (as cs2cs reads it).
   if (pos < t.size()) {
     switch (t[pos]) {
-      case 'S': case 's': case 'W': case 'w': negative = !negative; [[fallthrough]];
-      case 'N': case 'n': case 'E': case 'e': ++pos; break;
+      case 'S': case 's': case 'W': case 'w': negative = true; ++pos; break;
+      case 'N': case 'n': case 'E': case 'e': negative = false; ++pos; break;
     }
   }
   if (pos != t.size()) return std::nullopt;

@@ -46,7 +46,9 @@ int run(const qvnconv::Options& options) {
   std::vector<qvnconv::BatchConversion> batch_conversions;
   for (size_t i = conversion_count(options.threads); i > 0; --i) {
     std::string refusal;
-    auto conversion = qvnconv::ModuleConversion::make(host, *module, source, destination, refusal);
+    const qvnconv::SideNames names =
+        options.inverse ? qvnconv::SideNames{"destination", "source"} : qvnconv::SideNames{};
+    auto conversion = qvnconv::ModuleConversion::make(host, *module, source, destination, refusal, names);
     if (conversion == nullptr) {
       std::fprintf(stderr, "qvnconv: %s\n", refusal.c_str());
       return kCannotStart;

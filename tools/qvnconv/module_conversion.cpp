@@ -26,8 +26,10 @@ qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& modu
     return nullptr;
   }
   // A refusal without a code (the error variable still 0) has no message of its own.
+  // The error variable holds the code's magnitude; it is shown as the module's
+  // (negative) code, like the codes that end a transform.
   if (system == nullptr)
-    refusal = error == 0 ? "refused without an error code" : describe_failure(host, error);
+    refusal = error == 0 ? "refused without an error code" : describe_failure(host, -std::abs(error));
   return system;
 }
 
@@ -43,15 +45,16 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
                                                          const qvnhost::Module& module,
                                                          const std::string& source,
                                                          const std::string& destination,
-                                                         std::string& refusal) {
+                                                         std::string& refusal, const SideNames& names) {
   std::unique_ptr<ModuleConversion> conversion(new ModuleConversion(host, module));
   conversion->source_text_ = source;
   conversion->destination_text_ = destination;
+  conversion->names_ = names;
   const struct {
     const char* side;
     const std::string& definition;
     qvn::CoordSystem*& system;
-  } sides[] = {{"source", source, conversion->source_}, {"destination", destination, conversion->destination_}};
+  } sides[] = {{names.source, source, conversion->source_}, {names.destination, destination, conversion->destination_}};
   for (const auto& s : sides) {
     std::string why;
     s.system = create_system(host, module, s.definition, why);
@@ -88,7 +91,7 @@ ModuleConversion::Notices ModuleConversion::notices() const {
     const char* side;
     const qvn::CoordSystem* system;
     const std::string& definition;
-  } sides[] = {{"source", source_, source_text_}, {"destination", destination_, destination_text_}};
+  } sides[] = {{names_.source, source_, source_text_}, {names_.destination, destination_, destination_text_}};
   for (const auto& s : sides) {
     const std::string named = std::string("the ") + s.side + " definition \"" + s.definition + "\"";
     if (s.system->datum_type == qvn::kDatumGridShift)

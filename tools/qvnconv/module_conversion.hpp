@@ -12,13 +12,20 @@
 
 namespace qvnconv {
 
+// How messages name the two definitions: as the user gave them, so with -I the
+// conversion's source is the user's destination.
+struct SideNames {
+  const char* source = "source";
+  const char* destination = "destination";
+};
+
 class ModuleConversion {
  public:
   // Both objects made, or nothing and in `refusal` a line naming the refused
   // definition with the host's message text for the module's error code.
   static std::unique_ptr<ModuleConversion> make(qvnhost::Host& host, const qvnhost::Module& module,
-                                                const std::string& source,
-                                                const std::string& destination, std::string& refusal);
+                                                const std::string& source, const std::string& destination,
+                                                std::string& refusal, const SideNames& names = {});
   ~ModuleConversion();
   ModuleConversion(const ModuleConversion&) = delete;
   ModuleConversion& operator=(const ModuleConversion&) = delete;
@@ -52,6 +59,7 @@ class ModuleConversion {
   qvn::CoordSystem* source_ = nullptr;
   qvn::CoordSystem* destination_ = nullptr;
   std::string source_text_, destination_text_;
+  SideNames names_;
   bool pass_heights_ = false;  // geocentric coordinates need z; heights beside angles pass through
   std::vector<double> saved_;
   std::set<int32_t> failure_codes_;
