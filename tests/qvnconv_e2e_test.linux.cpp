@@ -108,6 +108,8 @@ const Row kRows[] = {
     {"LambertConformalTwoParallels", "", kWgs84, kLambert93, "2 46\n-1 43.5\n"},
     {"LambertConformalInverse", "-I", kWgs84, kLambert93, "600000 2200000\n650000 6400000 10 x\n"},
     {"FailingPointAmongOthers", "", kWgs84, kUtm32, "10 52\n10 95 tail\n12 50\n"},
+    {"DecimalsAndControlLines", "-d 3 -t%", kWgs84, kUtm32, "%c passed\n10 52\n12 50 x\n"},
+    {"ErrorText", "-e X", kWgs84, kUtm32, "10 52\n10 95 tail\n"},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -339,6 +341,36 @@ TEST(Qvnconv, AnswersEachLineOfAPipeAtOnce) {
   waitpid(child, &status, 0);
   close(from_program[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// What the module knows, from its own tables: every projection identifier with PROJ's
+// description, the datums with the definitions the host holds for them, and the rest;
+// --version from the module's version record; -v the definitions as the module holds
+// them.
+TEST(Qvnconv, ListsVersionAndHeldDefinitions) {
+  const Outcome projections = run(QVNCONV, "-lp", "", "lp");
+  EXPECT_EQ(projections.status, 0);
+  EXPECT_EQ(std::count(projections.out.begin(), projections.out.end(), '\n'), 129);
+  EXPECT_NE(projections.out.find("\nutm        : Universal Transverse Mercator (UTM)\n"), std::string::npos);
+  const Outcome datums = run(QVNCONV, "-ld", "", "ld");
+  EXPECT_NE(datums.out.find("     potsdam bessel       towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7\n"),
+            std::string::npos) << datums.out;
+  const Outcome all = run(QVNCONV, "-l", "", "l");
+  for (const char* heading : {"# Projections (-lp)", "# Ellipsoids (-le)", "# Units (-lu)", "# Datums (-ld)",
+                              "# Prime meridians (-lm)"})
+    EXPECT_NE(all.out.find(heading), std::string::npos) << heading;
+  EXPECT_NE(all.out.find("\n       paris 2d20'14.025\"E\n"), std::string::npos);
+  EXPECT_NE(all.out.find("\n       us-ft 0.304800609601219    U.S. Surveyor's Foot\n"), std::string::npos);
+
+  const Outcome version = run(QVNCONV, "--version", "", "version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("qvnconv with the qvncart module, release 1.0R ", 0), 0u) << version.out;
+
+  const Outcome held = run(QVNCONV, "-v " + kWgs84 + " +to " + kUtm32 + " +axis=neu", "10 52\n", "held");
+  EXPECT_EQ(held.out,
+            "# ---- From Coordinate System ----\n#  +proj=latlong\n#  +datum=WGS84\n#  +ellps=WGS84\n"
+            "#  +towgs84=0,0,0\n# ---- To Coordinate System ----\n#  +proj=utm\n#  +zone=32\n#  +datum=WGS84\n"
+            "#  +axis=neu  # unused\n#  +ellps=WGS84\n#  +towgs84=0,0,0\n568649.70\t5761510.32 0.00\n");
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ void Converter::write_point(const Round& round, std::string_view line, size_t co
   double first = round.x[point], second = round.y[point], z = round.z[point];
   if (std::isnan(first) || std::isnan(second)) {
     // No position and no height: the height prints as cs2cs prints it then.
-    out += "*\t*";
+    out += output_.error_text;
     z = HUGE_VAL;
   } else {
     if (output_.latitude_first) std::swap(first, second);

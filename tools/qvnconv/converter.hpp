@@ -32,6 +32,7 @@ struct OutputStyle {
   bool echo = false;                  // -E
   std::optional<NumberFormat> number_format;  // -f
   DmsStyle dms;                       // -w / -W
+  std::string error_text = "*\t*";    // -e: what stands for the x and y of a failed point
 };
 
 inline constexpr size_t kBatchPoints = 4096;

@@ -35,7 +35,7 @@ ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
   ParsedLine parsed;
   size_t pos = 0;
   while (pos < line.size() && is_blank(line[pos])) ++pos;
-  if (pos == line.size() || line[0] == '#') return parsed;
+  if (pos == line.size() || line[0] == syntax.control) return parsed;
 
   auto read_coordinate = [&](double& value) {
     const std::string_view token = next_token(line, pos);

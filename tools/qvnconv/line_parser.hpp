@@ -6,7 +6,7 @@
 namespace qvnconv {
 
 enum class LineKind {
-  kText,           // blank, or starts with '#': written out unchanged
+  kText,           // blank, or starts with the control character: written out unchanged
   kPoint,          // coordinates read
   kNoCoordinates,  // neither: reported, then written out unchanged
 };
@@ -21,6 +21,7 @@ struct ParsedLine {
 struct LineSyntax {
   bool geographic = false;  // degrees, decimal or degrees/minutes/seconds
   bool latitude_first = false;  // the first two numbers come as y x (-r)
+  char control = '#';           // a line starting with it passes through (-t)
 };
 
 // `line` without its line feed.

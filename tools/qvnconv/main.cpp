@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converter.hpp"
+#include "lists.hpp"
 #include "module_conversion.hpp"
 #include "module_path.hpp"
 #include "options.hpp"
@@ -39,6 +40,15 @@ int run(const qvnconv::Options& options) {
     return kCannotStart;
   }
 
+  if (options.version) {
+    qvnconv::print_version(stdout, *module);
+    return kDone;
+  }
+  if (options.list) {
+    qvnconv::print_lists(stdout, *options.list, host);
+    return kDone;
+  }
+
   // Each conversion has objects of its own: calls that share an object must not overlap.
   const std::string& source = options.inverse ? options.destination : options.source;
   const std::string& destination = options.inverse ? options.source : options.destination;
@@ -63,6 +73,7 @@ int run(const qvnconv::Options& options) {
   for (const std::string& line : notices.grid_shifts)
     std::fprintf(stderr, "qvnconv: %s: %s\n", options.strict ? "error" : "warning", line.c_str());
   if (options.strict && !notices.grid_shifts.empty()) return kCannotStart;
+  if (options.verbose) std::fputs(conversions[0]->held_definitions().c_str(), stdout);
 
   qvnconv::OutputStyle style;
   style.geographic = conversions[0]->destination_geographic();
@@ -70,7 +81,8 @@ int run(const qvnconv::Options& options) {
   style.echo = options.echo;
   style.number_format = options.number_format;
   style.dms = options.dms;
-  qvnconv::Converter converter({conversions[0]->source_geographic(), options.latitude_first_in}, style,
+  style.error_text = options.error_text;
+  qvnconv::Converter converter({conversions[0]->source_geographic(), options.latitude_first_in, options.control}, style,
                                std::move(batch_conversions), stdout, stderr);
 
   bool unreadable = false;

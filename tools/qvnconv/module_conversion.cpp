@@ -108,6 +108,23 @@ ModuleConversion::Notices ModuleConversion::notices() const {
   return out;
 }
 
+std::string ModuleConversion::held_definitions() const {
+  std::string out;
+  const struct {
+    const char* heading;
+    const qvn::CoordSystem* system;
+  } sides[] = {{"From", source_}, {"To", destination_}};
+  for (const auto& s : sides) {
+    out += std::string("# ---- ") + s.heading + " Coordinate System ----\n";
+    for (const qvn::ParamEntry* entry = s.system->params; entry != nullptr; entry = entry->next) {
+      out += std::string("#  +") + entry->text;
+      if ((entry->used & 1) == 0 && !needs_no_notice(entry->text)) out += "  # unused";
+      out += '\n';
+    }
+  }
+  return out;
+}
+
 bool ModuleConversion::source_geographic() const { return source_->is_geographic != 0; }
 bool ModuleConversion::destination_geographic() const { return destination_->is_geographic != 0; }
 

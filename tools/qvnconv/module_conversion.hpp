@@ -41,6 +41,10 @@ class ModuleConversion {
   };
   Notices notices() const;
 
+  // Both definitions as the module holds them, an entry a line, the ones that no lookup
+  // used marked "# unused" (what -v prints).
+  std::string held_definitions() const;
+
   // The whole batch in one transform call. When a call ends with a code instead of
   // marking the failing point, the batch is redone point by point so that only the
   // points that fail are lost; those come back with NaN in x and y, and the code is

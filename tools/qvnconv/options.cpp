@@ -1,6 +1,7 @@
 #include "options.hpp"
 
 #include <charconv>
+#include <string_view>
 
 namespace qvnconv {
 
@@ -16,13 +17,25 @@ const char kUsage[] =
     "  -r         input has latitude (y) first\n"
     "  -s         output has latitude (y) first\n"
     "  -E         echo the input coordinates before the result\n"
-    "  -h         this text\n"
+    "  -d N       N decimals for every output number (as -f %.Nf)\n"
+    "  -t C       lines starting with C pass through unchanged (default #)\n"
+    "  -e TEXT    what a point that cannot be converted prints instead of its x and y\n"
+    "  -v         print both definitions as the module holds them, unused entries marked\n"
+    "  -l         list what the module knows: -lp projections, -le ellipsoids, -lu units,\n"
+    "             -ld datums, -lm prime meridians, -l all of them\n"
+    "  -h         this text;  --version  the module's release\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
     "  --strict       refuse a grid-shift datum (the module applies no grid shift)\n"
     "Entries that the module does not use, and grid-shift datums, are warned about on stderr.\n"
-    "Exit status: 0 done; 1 a line held no coordinates, a file could not be read or points\n"
-    "failed with a code; 2 a usage error or a refused definition.\n";
+    "Exit status: 0 done; 1 a line held no coordinates, a file could not be read, points\n"
+    "failed with a code, or the output could not be written; 2 a usage error, a refused\n"
+    "definition, or a grid-shift datum with --strict.\n"
+    "Examples:\n"
+    "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
+    "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"
+    "  qvnconv -r -s +proj=latlong +datum=WGS84 +to +proj=latlong +datum=potsdam < places.txt\n"
+    "  qvnconv -lp\n";
 
 namespace {
 
@@ -80,6 +93,17 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       options.help = true;
       return options;
     }
+    if (!options_ended && arg == "--version") {
+      options.version = true;
+      return options;
+    }
+    if (!options_ended && arg.rfind("-l", 0) == 0 && arg.size() <= 3) {
+      const char which = arg.size() == 2 ? 'a' : arg[2];
+      if (std::string_view("peudm").find(which) == std::string_view::npos && which != 'a')
+        return error = "unknown list " + arg + " (-l, -lp, -le, -lu, -ld or -lm)", std::nullopt;
+      options.list = which;
+      return options;
+    }
     if (!options_ended && arg.size() > 1 && arg[0] == '-') {
       for (size_t k = 1; k < arg.size(); ++k) {
         const char flag = arg[k];
@@ -88,8 +112,9 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
           case 'r': options.latitude_first_in = true; continue;
           case 's': options.latitude_first_out = true; continue;
           case 'E': options.echo = true; continue;
+          case 'v': options.verbose = true; continue;
           case 'h': options.help = true; return options;  // whatever else is there
-          case 'f': case 'w': case 'W': break;
+          case 'f': case 'w': case 'W': case 'd': case 't': case 'e': break;
           default: return error = std::string("unknown option -") + flag, std::nullopt;
         }
         // The value is the rest of this word (-w5) or the next word (-w 5).
@@ -103,6 +128,17 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
           if (!options.number_format)
             return error = "-f needs a printf format with one floating-point conversion, such as %.9f",
                    std::nullopt;
+        } else if (flag == 'd') {
+          int decimals = 0;
+          auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), decimals);
+          if (ec != std::errc() || end != value.data() + value.size() || decimals < 0 || decimals > 17)
+            return error = "-d needs a number of decimals from 0 to 17", std::nullopt;
+          options.number_format = NumberFormat::from_printf("%." + std::to_string(decimals) + "f");
+        } else if (flag == 't') {
+          if (value.size() != 1) return error = "-t needs one character", std::nullopt;
+          options.control = value[0];
+        } else if (flag == 'e') {
+          options.error_text = value;
         } else {
           options.dms.fixed_width = flag == 'W';
           if (!read_seconds_digits(value, options.dms.digits))

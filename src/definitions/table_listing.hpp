@@ -1,0 +1,25 @@
+// The module's named tables as plain rows, for programs that show what the module
+// knows (qvnconv's lists): read-only views of the tables themselves, in table order.
+#pragma once
+
+#include <cstdint>
+
+namespace qvn {
+
+enum class NamedTable { kProjections, kEllipsoids, kDatums, kUnits, kPrimeMeridians };
+
+struct ListedRow {
+  const char* name;
+  // Projections: none. Ellipsoids: "a=...", "rf=..." or "b=...", description.
+  // Datums: ellipsoid, comment. Units: to-metre factor, full name. Prime
+  // meridians: angle. Absent fields are "".
+  const char* fields[3];
+  // The host message of the row's description (projections) or definition (datums),
+  // 0 for none.
+  int32_t message;
+};
+
+int32_t listed_rows(NamedTable table);
+ListedRow listed_row(NamedTable table, int32_t index);  // index below listed_rows(table)
+
+}  // namespace qvn

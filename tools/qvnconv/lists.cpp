@@ -1,0 +1,83 @@
+#include "lists.hpp"
+
+#include <proj.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "definitions/table_listing.hpp"
+
+namespace qvnconv {
+namespace {
+
+// The first line of PROJ's own description of an identifier, "" when PROJ has none.
+std::string projection_description(const char* id) {
+  for (const PJ_OPERATIONS* op = proj_list_operations(); op != nullptr && op->id != nullptr; ++op) {
+    if (std::strcmp(op->id, id) != 0 || op->descr == nullptr || *op->descr == nullptr) continue;
+    const std::string text = *op->descr;
+    return text.substr(0, text.find('\n'));
+  }
+  return "";
+}
+
+void print_table(std::FILE* out, qvn::NamedTable table, const qvnhost::Host& host) {
+  for (int32_t i = 0; i < qvn::listed_rows(table); ++i) {
+    const qvn::ListedRow row = qvn::listed_row(table, i);
+    switch (table) {
+      case qvn::NamedTable::kProjections:
+        std::fprintf(out, "%-10s : %s\n", row.name, projection_description(row.name).c_str());
+        break;
+      case qvn::NamedTable::kEllipsoids:
+        std::fprintf(out, "%9s %-16s %-16s %s\n", row.name, row.fields[0], row.fields[1], row.fields[2]);
+        break;
+      case qvn::NamedTable::kDatums:
+        std::fprintf(out, "%12s %-12s %s\n", row.name, row.fields[0], host.message(row.message).c_str());
+        if (*row.fields[1] != '\0') std::fprintf(out, "%25s %s\n", "", row.fields[1]);
+        break;
+      case qvn::NamedTable::kUnits:
+        std::fprintf(out, "%12s %-20s %s\n", row.name, row.fields[0], row.fields[1]);
+        break;
+      case qvn::NamedTable::kPrimeMeridians:
+        std::fprintf(out, "%12s %s\n", row.name, row.fields[0]);
+        break;
+    }
+  }
+}
+
+struct ListRow {
+  char letter;
+  qvn::NamedTable table;
+  const char* heading;
+};
+constexpr ListRow kLists[] = {
+    {'p', qvn::NamedTable::kProjections, "Projections"},
+    {'e', qvn::NamedTable::kEllipsoids, "Ellipsoids"},
+    {'u', qvn::NamedTable::kUnits, "Units"},
+    {'d', qvn::NamedTable::kDatums, "Datums"},
+    {'m', qvn::NamedTable::kPrimeMeridians, "Prime meridians"},
+};
+
+}  // namespace
+
+void print_lists(std::FILE* out, char which, const qvnhost::Host& host) {
+  for (const ListRow& list : kLists) {
+    if (which != 'a' && which != list.letter) continue;
+    if (which == 'a') std::fprintf(out, "# %s (-l%c)\n", list.heading, list.letter);
+    print_table(out, list.table, host);
+  }
+}
+
+void print_version(std::FILE* out, const qvnhost::Module& module) {
+  uint32_t record[26] = {};
+  module.version(record);
+  // Words 0 and 28 of the record point to the full release text and the build
+  // identifier.
+  auto text = [&](size_t offset) {
+    const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(record[offset / 4]));
+    return p != nullptr ? p : "";
+  };
+  std::fprintf(out, "qvnconv with the qvncart module, release %s, build %s\n", text(0), text(28));
+}
+
+}  // namespace qvnconv
