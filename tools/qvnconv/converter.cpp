@@ -29,20 +29,18 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
       out_(out),
       err_(err),
       batch_points_(batch_points),
-      round_points_(batch_points * conversions_.size()),
+      round_lines_(batch_points * conversions_.size()),
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
   for (Round& round : rounds_) {
-    round.pending.reserve(round_points_);
-    round.x.reserve(round_points_);
-    round.y.reserve(round_points_);
-    round.z.reserve(round_points_);
+    round.lines.reserve(round_lines_);
+    round.slices.resize(conversions_.size());
   }
 }
 
 Converter::~Converter() {
-  if (converting_ != nullptr) wait_for_conversion(*converting_);
+  if (working_ != nullptr) wait_for_work(*working_);
 }
 
 bool Converter::convert_stream(std::FILE* in, const std::string& name) {
@@ -64,108 +62,136 @@ bool Converter::convert_stream(std::FILE* in, const std::string& name) {
 }
 
 void Converter::add_line(std::string_view line, const std::string& name, uint64_t number) {
-  const ParsedLine parsed = parse_line(line, input_);
-  if (parsed.kind == LineKind::kNoCoordinates) {
-    // Written out after what came before it, so the report lines up with the output.
-    flush();
-    ++lines_without_coordinates_;
-    std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", name.c_str(),
-                 static_cast<unsigned long long>(number));
+  Round* round = filling_;
+  // A round holds the lines of one input, so that reports can name it.
+  if (!round->lines.empty() && round->name != name) {
+    dispatch();
+    round = filling_;
   }
-  Round& round = *filling_;
-  Pending entry{round.text.size(), line.size(), kNoPoint};
-  round.text.append(line);
-  if (parsed.kind == LineKind::kPoint) {
-    entry.coordinates_end = parsed.coordinates_end;
-    const double scale = input_.geographic ? kRadiansPerDegree : 1.0;
-    round.x.push_back(parsed.x * scale);
-    round.y.push_back(parsed.y * scale);
-    round.z.push_back(parsed.z);
+  if (round->lines.empty()) {
+    round->name = name;
+    round->first_number = number;
   }
-  round.pending.push_back(entry);
-  if (round.x.size() < round_points_ && round.pending.size() < round_points_ &&
-      round.text.size() < kMaxPendingText)
-    return;
+  round->lines.push_back({round->text.size(), line.size()});
+  round->text.append(line);
+  if (round->lines.size() >= round_lines_ || round->text.size() >= kMaxPendingText) dispatch();
+}
 
-  // The round is full: the one before must be done first, as it uses the same
-  // conversions; it is written while this one converts.
-  Round* before = converting_;
-  if (before != nullptr) wait_for_conversion(*before);
-  start_conversion(round);
-  converting_ = &round;
+// The filling round goes to the threads; the one before must be done first, as it uses
+// the same conversions, and is written while this one is worked on.
+void Converter::dispatch() {
+  Round& round = *filling_;
+  Round* before = working_;
+  if (before != nullptr) wait_for_work(*before);
+  start_work(round);
+  working_ = &round;
   filling_ = &round == &rounds_[0] ? &rounds_[1] : &rounds_[0];  // idle, or written just below
   if (before != nullptr) write(*before);
 }
 
-void Converter::start_conversion(Round& round) {
-  const size_t points = round.x.size();
-  const size_t batches = (points + batch_points_ - 1) / batch_points_;
-  // Conversion w takes batches w, w + W, ...: each batch is one transform call.
-  auto run = [this, &round, points, batches](size_t w) {
-    for (size_t b = w; b < batches; b += conversions_.size()) {
-      const size_t first = b * batch_points_;
-      const size_t count = std::min(batch_points_, points - first);
-      conversions_[w](static_cast<int32_t>(count), round.x.data() + first, round.y.data() + first,
-                      round.z.data() + first);
-    }
-  };
-  for (size_t w = 0; w < std::min(batches, conversions_.size()); ++w) {
+void Converter::start_work(Round& round) {
+  // A full round gives each conversion one batch; a shorter one is shared out evenly.
+  const size_t lines = round.lines.size();
+  const size_t per_slice = std::min(batch_points_, (lines + conversions_.size() - 1) / conversions_.size());
+  for (size_t w = 0; w < conversions_.size(); ++w) {
+    Slice& slice = round.slices[w];
+    slice.first = std::min(lines, w * per_slice);
+    slice.end = std::min(lines, slice.first + per_slice);
+    if (slice.first == slice.end) continue;
     try {
-      round.workers.emplace_back(run, w);
+      round.workers.emplace_back([this, &round, &slice, w] { work_on(round, slice, conversions_[w]); });
     } catch (const std::system_error&) {
-      run(w);  // no thread to be had: the batches are converted here instead
+      work_on(round, slice, conversions_[w]);  // no thread to be had: the work is done here instead
     }
   }
 }
 
-void Converter::wait_for_conversion(Round& round) {
+// Parse, convert in batches, format: everything a slice needs, on its own thread.
+void Converter::work_on(Round& round, Slice& slice, BatchConversion& conversion) const {
+  slice.coordinates_end.clear();
+  slice.x.clear(), slice.y.clear(), slice.z.clear();
+  const double scale = input_.geographic ? kRadiansPerDegree : 1.0;
+  for (size_t i = slice.first; i < slice.end; ++i) {
+    const std::string_view line(round.text.data() + round.lines[i].start, round.lines[i].length);
+    const ParsedLine parsed = parse_line(line, input_);
+    if (parsed.kind == LineKind::kPoint) {
+      slice.coordinates_end.push_back(parsed.coordinates_end);
+      slice.x.push_back(parsed.x * scale);
+      slice.y.push_back(parsed.y * scale);
+      slice.z.push_back(parsed.z);
+    } else {
+      slice.coordinates_end.push_back(parsed.kind == LineKind::kText ? kText : kNoCoordinates);
+    }
+  }
+  for (size_t first = 0; first < slice.x.size(); first += batch_points_) {
+    const size_t count = std::min(batch_points_, slice.x.size() - first);
+    conversion(static_cast<int32_t>(count), slice.x.data() + first, slice.y.data() + first, slice.z.data() + first);
+  }
+  size_t point = 0;
+  for (size_t i = slice.first; i < slice.end; ++i) {
+    const std::string_view line(round.text.data() + round.lines[i].start, round.lines[i].length);
+    const size_t end = slice.coordinates_end[i - slice.first];
+    if (end == kText || end == kNoCoordinates) {
+      if (end == kNoCoordinates) slice.reports.push_back({round.first_number + i, slice.output.size()});
+      slice.output.append(line);
+      slice.output += '\n';
+    } else {
+      format_point(slice.output, line, end, slice.x[point], slice.y[point], slice.z[point]);
+      ++point;
+    }
+  }
+}
+
+void Converter::wait_for_work(Round& round) {
   for (std::thread& worker : round.workers) worker.join();
   round.workers.clear();
 }
 
 void Converter::flush() {
-  if (converting_ != nullptr) {
-    wait_for_conversion(*converting_);
-    write(*converting_);
-    converting_ = nullptr;
+  if (working_ != nullptr) {
+    wait_for_work(*working_);
+    write(*working_);
+    working_ = nullptr;
   }
-  start_conversion(*filling_);
-  wait_for_conversion(*filling_);
+  start_work(*filling_);
+  wait_for_work(*filling_);
   write(*filling_);
 }
 
-void Converter::write(Round& round) {
-  size_t point = 0;
-  for (const Pending& entry : round.pending) {
-    const std::string_view line(round.text.data() + entry.start, entry.length);
-    if (entry.coordinates_end == kNoPoint) {
-      output_text_.append(line);
-      output_text_ += '\n';
-    } else {
-      write_point(round, line, entry.coordinates_end, point++);
-    }
-  }
-  if (!output_text_.empty() && write_error_ == 0) {
-    errno = 0;
-    if (std::fwrite(output_text_.data(), 1, output_text_.size(), out_) != output_text_.size() || std::ferror(out_))
-      write_error_ = errno != 0 ? errno : EIO;
-  }
-  output_text_.clear();
-  round.text.clear();
-  round.pending.clear();
-  round.x.clear();
-  round.y.clear();
-  round.z.clear();
+void Converter::write_output(const char* data, size_t size) {
+  if (size == 0 || write_error_ != 0) return;
+  errno = 0;
+  if (std::fwrite(data, 1, size, out_) != size || std::ferror(out_)) write_error_ = errno != 0 ? errno : EIO;
 }
 
-void Converter::write_point(const Round& round, std::string_view line, size_t coordinates_end,
-                            size_t point) {
-  std::string& out = output_text_;
+// The slices in order; each report goes out after the output that came before its
+// line, so that it lines up with the output.
+void Converter::write(Round& round) {
+  for (Slice& slice : round.slices) {
+    size_t written = 0;
+    for (const Report& report : slice.reports) {
+      write_output(slice.output.data() + written, report.output_offset - written);
+      written = report.output_offset;
+      if (write_error_ == 0) std::fflush(out_);
+      ++lines_without_coordinates_;
+      std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", round.name.c_str(),
+                   static_cast<unsigned long long>(report.number));
+    }
+    write_output(slice.output.data() + written, slice.output.size() - written);
+    slice.output.clear();
+    slice.reports.clear();
+    slice.first = slice.end = 0;
+  }
+  round.text.clear();
+  round.lines.clear();
+}
+
+void Converter::format_point(std::string& out, std::string_view line, size_t coordinates_end, double first,
+                             double second, double z) const {
   if (output_.echo) {
     out.append(line.substr(0, coordinates_end));
     out += '\t';
   }
-  double first = round.x[point], second = round.y[point], z = round.z[point];
   if (std::isnan(first) || std::isnan(second)) {
     // No position and no height: the height prints as cs2cs prints it then.
     out += output_.error_text;

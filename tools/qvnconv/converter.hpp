@@ -1,11 +1,11 @@
-// The streaming part of qvnconv: reads lines, gathers their points into batches,
-// has each batch converted in one call, and writes the lines back in order with the
-// results formatted the way cs2cs writes them.
+// The streaming part of qvnconv: reads lines, gathers them into batches, and has
+// each batch parsed, converted in one call and formatted the way cs2cs writes it; the
+// lines go out in input order.
 //
 // Lines are gathered in rounds of one batch per conversion (each conversion has
-// objects of its own, so their batches run side by side). While one round is being
-// converted, the next is read and the one before is written. Memory stays bounded by
-// the two rounds.
+// objects of its own, so their batches run side by side, each on a thread of its own
+// from parsing to formatting). While one round is being worked on, the next is read
+// and the one before is written. Memory stays bounded by the two rounds.
 #pragma once
 
 #include <cstdint>
@@ -57,24 +57,43 @@ class Converter {
   int write_error() const { return write_error_; }
 
  private:
-  struct Pending {
-    size_t start, length;      // the line in text
-    size_t coordinates_end;    // kNoPoint for a line written unchanged
+  struct Line {
+    size_t start, length;  // in the round's text
   };
-  static constexpr size_t kNoPoint = static_cast<size_t>(-1);
+  // A line without coordinates: its number, and where it goes in the output.
+  struct Report {
+    uint64_t number;
+    size_t output_offset;
+  };
+  // One conversion's share of a round: lines [first, end), worked on by its thread.
+  struct Slice {
+    size_t first = 0, end = 0;
+    std::vector<size_t> coordinates_end;  // per line: where its coordinates end, or a kind below
+    std::vector<double> x, y, z;
+    std::string output;
+    std::vector<Report> reports;
+  };
+  static constexpr size_t kText = static_cast<size_t>(-1);           // passed through unchanged
+  static constexpr size_t kNoCoordinates = static_cast<size_t>(-2);  // reported, passed through
 
   struct Round {
-    std::string text;          // the lines, back to back
-    std::vector<Pending> pending;
-    std::vector<double> x, y, z;
+    std::string text;  // the lines, back to back
+    std::vector<Line> lines;
+    std::string name;            // the input they came from, for reports
+    uint64_t first_number = 0;   // the number of the first line in that input
+    std::vector<Slice> slices;   // one per conversion
     std::vector<std::thread> workers;
   };
 
   void add_line(std::string_view line, const std::string& name, uint64_t number);
-  void start_conversion(Round& round);
-  void wait_for_conversion(Round& round);
+  void dispatch();
+  void start_work(Round& round);
+  void work_on(Round& round, Slice& slice, BatchConversion& conversion) const;
+  void wait_for_work(Round& round);
   void write(Round& round);
-  void write_point(const Round& round, std::string_view line, size_t coordinates_end, size_t point);
+  void write_output(const char* data, size_t size);
+  void format_point(std::string& out, std::string_view line, size_t coordinates_end, double x, double y,
+                    double z) const;
 
   LineSyntax input_;
   OutputStyle output_;
@@ -83,13 +102,12 @@ class Converter {
   std::FILE* err_;
   int write_error_ = 0;
   size_t batch_points_;
-  size_t round_points_;  // a batch for each conversion
+  size_t round_lines_;  // a batch for each conversion
   NumberFormat xy_format_, z_format_;
 
   Round rounds_[2];
   Round* filling_ = &rounds_[0];
-  Round* converting_ = nullptr;  // the round before, while its conversion runs
-  std::string output_text_;
+  Round* working_ = nullptr;  // the round before, while its threads work on it
   uint64_t lines_without_coordinates_ = 0;
 };
 
