@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Times qvnconv against PROJ's cs2cs, whole process, on one million points for two
 # conversions with the same output format, and counts the lines in which their
-# outputs differ. qvnconv runs as it comes (batches side by side on up to eight
-# cores) and with --threads 1:
+# outputs differ. qvnconv runs with 1, 2, 4 and 8 batches side by side (--threads):
 #   1. geographic WGS84 to UTM zone 32
 #   2. Gauss-Krueger zone 3 on the Potsdam datum (a seven-parameter shift) to UTM zone 32
 # Peak memory of both is measured too, and qvnconv's again on a tenth of the points:
@@ -44,8 +43,10 @@ for i in 0 1; do
   echo "lines that differ from cs2cs: $differing of $points"
 
   hyperfine --style basic --warmup 1 --runs 5 --export-json "$work/times.json" \
-    -n qvnconv "$qvnconv ${ours[$i]} ${inputs[$i]} >/dev/null" \
     -n "qvnconv --threads 1" "$qvnconv --threads 1 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+    -n "qvnconv --threads 2" "$qvnconv --threads 2 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+    -n "qvnconv --threads 4" "$qvnconv --threads 4 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+    -n "qvnconv --threads 8" "$qvnconv --threads 8 ${ours[$i]} ${inputs[$i]} >/dev/null" \
     -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
   # Peak resident memory in kilobytes (GNU time's %M).
   peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
@@ -60,9 +61,10 @@ for i in 0 1; do
     printf "peak memory: qvnconv %.1f MB (%.1f MB for %d points), cs2cs %.1f MB: ratio %.2f\n",
       a / 1024, t / 1024, n / 10, b / 1024, a / b }'
 
-  # Mean seconds of the two commands, in the order given.
+  # Mean seconds of the commands, in the order given: threads 1, 2, 4, 8, then cs2cs.
   grep -o '"mean": *[0-9.e-]*' "$work/times.json" | sed 's/.*: *//' |
     awk -v name="${names[$i]}" '{ mean[NR] = $1 } END {
-      printf "ratio %s: cs2cs %.3f s / qvnconv %.3f s = %.2fx", name, mean[3], mean[1], mean[3] / mean[1]
-      printf " (one thread: %.3f s, %.2fx)\n", mean[2], mean[3] / mean[2] }'
+      printf "ratio %s, cs2cs %.3f s over qvnconv:", name, mean[5]
+      for (k = 1; k <= 4; k++) printf " %d threads %.3f s %.2fx;", 2 ^ (k - 1), mean[k], mean[5] / mean[k]
+      printf "\n" }'
 done
