@@ -104,7 +104,6 @@ class Module {
   const void* image_information() const { return image_; }
   int32_t version(void* area) const;            // tkvercn1
   const void* mcn_main(qvn::HostContext* ctx) const;  // calls mcn_main again
-  void* handle() const { return handle_; }
 
  private:
   Module() = default;

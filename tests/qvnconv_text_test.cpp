@@ -102,25 +102,24 @@ TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {
     qvnconv::LineSyntax syntax;
     LineKind kind;
     double x, y, z;
-    bool has_z;
-    const char* rest;
+    const char* rest;  // what follows the coordinates: a height read is not in it
   } cases[] = {
-      {"10 52", geo, LineKind::kPoint, 10, 52, 0, false, ""},
-      {"  10\t52   ", geo, LineKind::kPoint, 10, 52, 0, false, "   "},
-      {"10d30'E 52d30'N 7 tail  x", geo, LineKind::kPoint, 10.5, 52.5, 7, true, " tail  x"},
-      {"10 52 tail", geo, LineKind::kPoint, 10, 52, 0, false, " tail"},
-      {"52N 10E", geo_lat_first, LineKind::kPoint, 10, 52, 0, false, ""},
-      {"500000 5.8e6 -12.5", plain, LineKind::kPoint, 500000, 5.8e6, -12.5, true, ""},
-      {"+1 -2 +3\r", plain, LineKind::kPoint, 1, -2, 3, true, "\r"},
-      {"10d 52", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
-      {"10", geo, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
-      {"foo bar", geo, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
-      {"10 nan", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
-      {"inf 1", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
-      {"0x10 1", plain, LineKind::kNoCoordinates, 0, 0, 0, false, ""},
-      {"", geo, LineKind::kText, 0, 0, 0, false, ""},
-      {" \t ", geo, LineKind::kText, 0, 0, 0, false, ""},
-      {"# 10 52", geo, LineKind::kText, 0, 0, 0, false, ""},
+      {"10 52", geo, LineKind::kPoint, 10, 52, 0, ""},
+      {"  10\t52   ", geo, LineKind::kPoint, 10, 52, 0, "   "},
+      {"10d30'E 52d30'N 7 tail  x", geo, LineKind::kPoint, 10.5, 52.5, 7, " tail  x"},
+      {"10 52 tail", geo, LineKind::kPoint, 10, 52, 0, " tail"},
+      {"52N 10E", geo_lat_first, LineKind::kPoint, 10, 52, 0, ""},
+      {"500000 5.8e6 -12.5", plain, LineKind::kPoint, 500000, 5.8e6, -12.5, ""},
+      {"+1 -2 +3\r", plain, LineKind::kPoint, 1, -2, 3, "\r"},
+      {"10d 52", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      {"10", geo, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      {"foo bar", geo, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      {"10 nan", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      {"inf 1", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      {"0x10 1", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      {"", geo, LineKind::kText, 0, 0, 0, ""},
+      {" \t ", geo, LineKind::kText, 0, 0, 0, ""},
+      {"# 10 52", geo, LineKind::kText, 0, 0, 0, ""},
   };
   for (const auto& c : cases) {
     const std::string_view line = c.line;
@@ -130,7 +129,6 @@ TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {
     EXPECT_NEAR(parsed.x, c.x, 1e-12) << c.line;
     EXPECT_NEAR(parsed.y, c.y, 1e-12) << c.line;
     EXPECT_EQ(parsed.z, c.z) << c.line;
-    EXPECT_EQ(parsed.has_z, c.has_z) << c.line;
     EXPECT_EQ(line.substr(parsed.coordinates_end), c.rest) << c.line;
   }
 }

@@ -52,7 +52,6 @@ ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
 
   size_t after_z = pos;
   if (read_number(next_token(line, after_z), parsed.z)) {
-    parsed.has_z = true;
     parsed.coordinates_end = after_z;
   } else {
     parsed.z = 0;

@@ -14,7 +14,6 @@ enum class LineKind {
 struct ParsedLine {
   LineKind kind = LineKind::kText;
   double x = 0, y = 0, z = 0;  // as written: degrees for geographic input
-  bool has_z = false;
   size_t coordinates_end = 0;  // the line up to here holds the coordinates; the rest is text
 };
 
