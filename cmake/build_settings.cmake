@@ -27,7 +27,17 @@ string(SUBSTRING "${QVN_RELEASE_YEAR}" 2 2 _yy)
 set(QVN_RELEASE_FULL6 "${QVN_RELEASE_SHORT}${QVN_RELEASE_LEVEL} ${QVN_RELEASE_MONTH}${QVN_RELEASE_DAY}${_yy}")
 set(QVN_RELEASE_FULL8 "${QVN_RELEASE_SHORT}${QVN_RELEASE_LEVEL} ${QVN_RELEASE_MONTH}${QVN_RELEASE_DAY}${QVN_RELEASE_YEAR}")
 
-execute_process(COMMAND date -u +%s OUTPUT_VARIABLE QVN_BUILD_TIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The build time is that of the sources, so that two builds of one commit are the
+# same: SOURCE_DATE_EPOCH when set, else the time of the commit, else now.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(QVN_BUILD_TIME $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git -C ${CMAKE_CURRENT_SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE QVN_BUILD_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT QVN_BUILD_TIME MATCHES "^[0-9]+$")
+  execute_process(COMMAND date -u +%s OUTPUT_VARIABLE QVN_BUILD_TIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 execute_process(COMMAND env LC_ALL=C date -u -d @${QVN_BUILD_TIME}
                 OUTPUT_VARIABLE QVN_BUILD_TIME_TEXT OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND date -u -d @${QVN_BUILD_TIME} +%Y%m%d.%H%M%S.qvn

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
-bash "$here/scripts/build.sh" build >/dev/null
+QVN_BUILD_TARGETS=qvnconv bash "$here/scripts/build.sh" build >/dev/null  # the converter and the module
 
 qvnconv="$here/build/tools/qvnconv"
 sample="$here/data/world_places.txt"
