@@ -71,8 +71,8 @@ qvn::CoordSystem* Module::create(const char* definition, int32_t* error) const {
   return methods_.create(definition, error);
 }
 int32_t Module::transform(qvn::CoordSystem* src, qvn::CoordSystem* dst, int32_t count,
-                          int32_t offset, double* x, double* y, double* z) const {
-  return methods_.transform(src, dst, count, offset, x, y, z);
+                          int32_t stride, double* x, double* y, double* z) const {
+  return methods_.transform(src, dst, count, stride, x, y, z);
 }
 void Module::release() const { methods_.release(); }
 int32_t Module::version(void* area) const { return tkvercn1_(area); }

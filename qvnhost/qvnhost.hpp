@@ -96,7 +96,7 @@ class Module {
   ~Module();
 
   qvn::CoordSystem* create(const char* definition, int32_t* error) const;
-  int32_t transform(qvn::CoordSystem* src, qvn::CoordSystem* dst, int32_t count, int32_t offset,
+  int32_t transform(qvn::CoordSystem* src, qvn::CoordSystem* dst, int32_t count, int32_t stride,
                     double* x, double* y, double* z) const;
   void release() const;
 

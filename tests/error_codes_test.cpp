@@ -26,7 +26,7 @@ TEST(ErrorCodes, MessageNumberIsNinetyPlusMagnitude) {
   const struct {
     int32_t code, message;
   } cases[] = {{qvn::kNoEntry, 91},         {qvn::kBadZone, 125},      {qvn::kBadNumber, 140},
-               {qvn::kTooManyEntries, 134}, {qvn::kLccaNoLat0, 140},   {qvn::kLccaLat0Zero, 141},
+               {qvn::kTooManyEntries, 134}, {qvn::kNumberUnreadableOrNoLat0, 140},   {qvn::kCentralLatitudeZero, 141},
                {qvn::kBadProjectionParameter, 189}, {5, 95},            {0, 90}};
   for (const auto& c : cases) EXPECT_EQ(qvn::message_number(c.code), c.message) << c.code;
 }

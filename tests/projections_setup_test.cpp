@@ -325,8 +325,8 @@ TEST(ProjectionSetup, InverseSineGuardClampsAndMarksOnlyBeyondItsTolerance) {
   const Case cases[] = {
       {0.5, std::asin(0.5), 0},
       {1.000000000000005, M_PI_2, 0},
-      {-1.00000000000002, -M_PI_2, qvn::kAsinGuard},
-      {1.5, M_PI_2, qvn::kAsinGuard},
+      {-1.00000000000002, -M_PI_2, qvn::kSineBeyondOne},
+      {1.5, M_PI_2, qvn::kSineBeyondOne},
   };
   for (const Case& c : cases) {
     int32_t error = 0;

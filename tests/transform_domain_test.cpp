@@ -32,29 +32,29 @@ TEST_F(TransformDomain, UndefinedPointsAreRefusedWhereProjAnswers) {
   const char* const wgs84 = "+ellps=WGS84";
   const std::vector<DomainCase> cases = {
       // Mercator at and next to the poles.
-      {"+proj=merc", 0, kHalfPi, qvn::kToleranceFailed, true},
-      {"+proj=merc +lon_0=10", 2, -kHalfPi, qvn::kToleranceFailed, true},
-      {"+proj=merc +lat_ts=30", 0, kHalfPi - 1e-11, qvn::kToleranceFailed, true},
+      {"+proj=merc", 0, kHalfPi, qvn::kOutsideDomain, true},
+      {"+proj=merc +lon_0=10", 2, -kHalfPi, qvn::kOutsideDomain, true},
+      {"+proj=merc +lat_ts=30", 0, kHalfPi - 1e-11, qvn::kOutsideDomain, true},
       {"+proj=merc", 0, kHalfPi - 1e-9, qvn::kOk, true},
-      {"+proj=merc +R=6370997", 1, kHalfPi, qvn::kToleranceFailed, true},
+      {"+proj=merc +R=6370997", 1, kHalfPi, qvn::kOutsideDomain, true},
       // Ellipsoidal stereographic next to the antipode of its centre; the sphere is
       // refused by PROJ itself.
-      {"+proj=stere", M_PI, 0, qvn::kToleranceFailed, true},
-      {"+proj=stere", M_PI, 1e-9, qvn::kToleranceFailed, true},  // PROJ answers infinity
+      {"+proj=stere", M_PI, 0, qvn::kOutsideDomain, true},
+      {"+proj=stere", M_PI, 1e-9, qvn::kOutsideDomain, true},  // PROJ answers infinity
       {"+proj=stere", M_PI, 2e-5, qvn::kOk, true},
-      {"+proj=stere +R=6370997", M_PI, 1e-6, qvn::kToleranceFailed, false},
-      {"+proj=stere +lat_0=90", 0.3, -kHalfPi, qvn::kToleranceFailed, true},
-      {"+proj=stere +lat_0=90", -3, -kHalfPi + 1e-9, qvn::kToleranceFailed, true},
+      {"+proj=stere +R=6370997", M_PI, 1e-6, qvn::kOutsideDomain, false},
+      {"+proj=stere +lat_0=90", 0.3, -kHalfPi, qvn::kOutsideDomain, true},
+      {"+proj=stere +lat_0=90", -3, -kHalfPi + 1e-9, qvn::kOutsideDomain, true},
       {"+proj=stere +lat_0=90", -3, -kHalfPi + 1e-4, qvn::kOk, true},
-      {"+proj=stere +lat_0=-90 +lat_ts=-70", -2, kHalfPi, qvn::kToleranceFailed, true},
-      {"+proj=stere +lat_0=40 +lon_0=10", -170 * kDeg, -40 * kDeg, qvn::kToleranceFailed, true},
+      {"+proj=stere +lat_0=-90 +lat_ts=-70", -2, kHalfPi, qvn::kOutsideDomain, true},
+      {"+proj=stere +lat_0=40 +lon_0=10", -170 * kDeg, -40 * kDeg, qvn::kOutsideDomain, true},
       {"+proj=stere +lat_0=40 +lon_0=10", -170 * kDeg, -40 * kDeg + 1e-4, qvn::kOk, true},
       // Transverse Mercator beyond a quarter turn from the central meridian.
-      {"+proj=tmerc", 91 * kDeg, 0.3, qvn::kOutOfRange, true},
-      {"+proj=tmerc +lon_0=-60", 100 * kDeg, -0.2, qvn::kOutOfRange, true},
-      {"+proj=tmerc +R=6370997", 95 * kDeg, 0.01, qvn::kOutOfRange, true},
+      {"+proj=tmerc", 91 * kDeg, 0.3, qvn::kCoordinateOutOfRange, true},
+      {"+proj=tmerc +lon_0=-60", 100 * kDeg, -0.2, qvn::kCoordinateOutOfRange, true},
+      {"+proj=tmerc +R=6370997", 95 * kDeg, 0.01, qvn::kCoordinateOutOfRange, true},
       {"+proj=tmerc", 89 * kDeg, 0.3, qvn::kOk, true},
-      {"+proj=utm +zone=32", -85 * kDeg, 0.5, qvn::kOutOfRange, true},  // 94 degrees from 9E
+      {"+proj=utm +zone=32", -85 * kDeg, 0.5, qvn::kCoordinateOutOfRange, true},  // 94 degrees from 9E
       {"+proj=utm +zone=32", 98 * kDeg, 0.5, qvn::kOk, true},
   };
   PJ_CONTEXT* context = proj_context_create();

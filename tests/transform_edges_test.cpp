@@ -102,7 +102,7 @@ TEST_F(TransformEdges, WithoutPointsOnlyTheChecksThatNeedNoPointApply) {
       {"+proj=geocent +datum=WGS84", kWgs84, false, qvn::kGeocentricSetup, qvn::kGeocentricSetup, 0},
       {kWgs84, "+proj=geocent +datum=WGS84", false, qvn::kGeocentricSetup, 0, qvn::kGeocentricSetup},
       {"+proj=chamb +lat_1=10 +lon_1=0 +lat_2=20 +lon_2=10 +lat_3=0 +lon_3=20 +ellps=WGS84", kWgs84, true,
-       qvn::kNoConvergence, qvn::kNoConvergence, 0},
+       qvn::kNoConvergenceOrNoInverse, qvn::kNoConvergenceOrNoInverse, 0},
       {"+proj=geocent +datum=WGS84", kUtm32, true, 0, 0, 0},
       {kWgs84, "+proj=latlong +ellps=clrk66 +towgs84=-8,160,176", false, 0, 0, 0},
       {kUtm32, kUtm32, false, 0, 0, 0},
@@ -211,8 +211,8 @@ TEST_F(TransformEdges, TransientFailureEndsASinglePointAndMarksOneOfMany) {
   qvn::CoordSystem* src = make(kWgs84);
   qvn::CoordSystem* dst = make(kUtm32);
   Arrays one({{9 * kDeg, 1.6, 0}});
-  EXPECT_EQ(run(src, dst, one), qvn::kOutOfRange);
-  EXPECT_EQ(dst->error, qvn::kOutOfRange);
+  EXPECT_EQ(run(src, dst, one), qvn::kCoordinateOutOfRange);
+  EXPECT_EQ(dst->error, qvn::kCoordinateOutOfRange);
   EXPECT_EQ(one.x[0], 9 * kDeg);  // left as the stage found it
   EXPECT_EQ(one.y[0], 1.6);
 
@@ -228,7 +228,7 @@ TEST_F(TransformEdges, TransientFailureEndsASinglePointAndMarksOneOfMany) {
   // The last point marked: its code stays in the object, the call still returns 0.
   Arrays last({{9 * kDeg, 48 * kDeg, 0}, {9 * kDeg, -1.6, 0}});
   EXPECT_EQ(run(src, dst, last), 0);
-  EXPECT_EQ(dst->error, qvn::kOutOfRange);
+  EXPECT_EQ(dst->error, qvn::kCoordinateOutOfRange);
   EXPECT_EQ(bits(last.y[1]), kMissing);
 }
 
@@ -237,7 +237,7 @@ TEST_F(TransformEdges, TransientFailureOnTheLastSourcePointIsMarked) {
   qvn::CoordSystem* dst = make(kWgs84);
   Arrays a({{500000, 5300000, 0}, {1e8, 5e6, 0}});
   EXPECT_EQ(run(src, dst, a), 0);
-  EXPECT_EQ(src->error, qvn::kNoConvergence);
+  EXPECT_EQ(src->error, qvn::kNoConvergenceOrNoInverse);
   EXPECT_NEAR(a.x[0], 9 * kDeg, 1e-9);
   EXPECT_EQ(bits(a.x[1]), kMissing);
   EXPECT_EQ(bits(a.y[1]), kMissing);
@@ -262,8 +262,8 @@ TEST_F(TransformEdges, PerPointPolicyDecidesByCodeAndCount) {
     bool marks;  // else the call ends with the code
   };
   const std::vector<Case> cases = {
-      {qvn::kDomainError, true}, {qvn::kRangeError, true},  {qvn::kToleranceFailed, true},
-      {qvn::kGridShift, true},   {qvn::kLccaNoLat0, false}, {qvn::kGeocentricSetup, false},
+      {qvn::kDomainError, true}, {qvn::kRangeError, true},  {qvn::kOutsideDomain, true},
+      {qvn::kGridShift, true},   {qvn::kNumberUnreadableOrNoLat0, false}, {qvn::kGeocentricSetup, false},
       {-99, false},              {qvn::kSymmetricParallels, false}, {qvn::kBadNumber, false},
   };
   for (const Case& c : cases) {
@@ -286,7 +286,7 @@ TEST_F(TransformEdges, PerPointPolicyDecidesByCodeAndCount) {
   }
   // One point: domain and range errors still only mark it; a transient code ends.
   for (const Case& c : std::vector<Case>{{qvn::kDomainError, true}, {qvn::kRangeError, true},
-                                         {qvn::kToleranceFailed, false}}) {
+                                         {qvn::kOutsideDomain, false}}) {
     g_failing_code = c.code;
     g_calls = 2;
     Arrays a({{1, 0.1, 0}});

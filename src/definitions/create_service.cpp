@@ -90,7 +90,7 @@ double to_meter_of(const char* text) {
 }
 
 // The prime meridian: a table name, or else a whole angle (something that reads as 0
-// must be written as 0). kBadPrimeMeridian otherwise.
+// must be written as 0). kBadPrimeMeridianOrCentralLatitude otherwise.
 int32_t read_prime_meridian(ParamEntry* list, double* offset, int32_t* error) {
   *offset = 0;
   const char* value = param_text(list, "spm", error);
@@ -102,7 +102,7 @@ int32_t read_prime_meridian(ParamEntry* list, double* offset, int32_t* error) {
   const char* end = nullptr;
   const double angle = read_angle(value, &end, error);
   const bool whole = (angle != 0 || value[0] == '0') && *end == '\0';
-  if (!whole) return kBadPrimeMeridian;
+  if (!whole) return kBadPrimeMeridianOrCentralLatitude;
   *offset = read_angle(value, nullptr, error);
   return kOk;
 }

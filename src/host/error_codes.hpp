@@ -1,4 +1,5 @@
-// The error-code vocabulary, the transient test and the report to the host.
+// The error-code vocabulary, the transient test and the report to the host. Each
+// name says what the host's message text for the code says.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,12 @@ enum ErrorCode : int32_t {
   kUnknownName = -9,              // datum or ellipsoid name
   kZeroReciprocalFlattening = -10,
   kBadRadius = -13,
-  kOutOfRange = -14,              // forward range test, geocentric conversion
+  kCoordinateOutOfRange = -14,      // forward range test, geocentric conversion
   kMalformedAngle = -16,
-  kNoConvergence = -17,           // also: projected source without inverse
+  kNoConvergenceOrNoInverse = -17,  // an iteration, or a projected source without inverse
   kIsometricNoConvergence = -18,
-  kAsinGuard = -19,
-  kToleranceFailed = -20,
+  kSineBeyondOne = -19,
+  kOutsideDomain = -20,
   kSymmetricParallels = -21,
   kBadLat1 = -22,
   kLat1Zero = -23,
@@ -47,12 +48,12 @@ enum ErrorCode : int32_t {
   kBadLat0Pconic = -43,
   kTooManyEntries = -44,
   kGeocentricSetup = -45,
-  kBadPrimeMeridian = -46,        // also: geos central latitude not 0
+  kBadPrimeMeridianOrCentralLatitude = -46,  // a prime meridian, or geos's lat_0 other than 0
   kBadSweep = -49,
   kBadNumber = -50,
   kBadProjectionParameter = -99,
-  kLccaNoLat0 = 50,
-  kLccaLat0Zero = 51,
+  kNumberUnreadableOrNoLat0 = 50,  // shares message 140 with kBadNumber
+  kCentralLatitudeZero = 51,
   kDomainError = 33,
   kRangeError = 34,
 };

@@ -137,7 +137,7 @@ inline constexpr uint32_t kAllocFlags = 0x2006;
 struct CoordSystem;
 using CreateService = CoordSystem* (*)(const char* definition, int32_t* error);
 using TransformService = int32_t (*)(CoordSystem* src, CoordSystem* dst, int32_t count,
-                                     int32_t offset, double* x, double* y, double* z);
+                                     int32_t stride, double* x, double* y, double* z);
 using ReleaseService = void (*)();
 struct MethodTable {
   CreateService create;

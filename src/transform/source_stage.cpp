@@ -22,7 +22,7 @@ int32_t geocentric_source(CoordSystem* src, const Points& points) {
 int32_t source_stage(CoordSystem* src, const Points& points) {
   if (src->is_geocentric) return geocentric_source(src, points);
   if (src->is_geographic) return src->error = kOk;
-  if (src->inverse == nullptr) return src->error = kNoConvergence;
+  if (src->inverse == nullptr) return src->error = kNoConvergenceOrNoInverse;
   src->error = kOk;
   return project_points(src->inverse, src, points);
 }

@@ -7,7 +7,7 @@
 
 namespace qvn {
 
-int32_t transform_service(CoordSystem* src, CoordSystem* dst, int32_t count, int32_t offset,
+int32_t transform_service(CoordSystem* src, CoordSystem* dst, int32_t count, int32_t stride,
                           double* x, double* y, double* z);
 
 }  // namespace qvn

@@ -36,8 +36,8 @@ int32_t check_lcc(CoordSystem*, SetupWork& work) {
 
 // The cone of lcca is fixed by its central latitude, which must be given and not 0.
 int32_t check_lcca(CoordSystem* cs, SetupWork&) {
-  if (!param_present(cs->params, "tlat_0", &cs->error)) return kLccaNoLat0;
-  return cs->lat_0 == 0.0 ? kLccaLat0Zero : kOk;
+  if (!param_present(cs->params, "tlat_0", &cs->error)) return kNumberUnreadableOrNoLat0;
+  return cs->lat_0 == 0.0 ? kCentralLatitudeZero : kOk;
 }
 
 // The second parallel of leac is the pole of its hemisphere.

@@ -19,7 +19,7 @@ bool near_pole(double lat) { return near(std::fabs(lat), M_PI_2); }
 
 // The azimuth of the centre line from the rectified grid angle gamma, by Hotine's
 // factor at the central latitude. A gamma that no azimuth gives there leaves
-// kAsinGuard in *guard.
+// kSineBeyondOne in *guard.
 double azimuth_from_gamma(const CoordSystem* cs, double gamma, int32_t* guard) {
   const double es = cs->es, cos_lat = std::cos(cs->lat_0), sin_lat = std::sin(cs->lat_0);
   const double b = std::sqrt(1 + es * cos_lat * cos_lat * cos_lat * cos_lat / (1 - es));
@@ -62,7 +62,7 @@ int32_t check_omerc(CoordSystem* cs, SetupWork& work) {
 // Laborde's sphere is undefined on the equator: every point would come out as a
 // NaN, so PROJ refuses it. The module gives lcca's code for the same condition.
 int32_t check_labrd(CoordSystem* cs, SetupWork&) {
-  return cs->lat_0 == 0.0 ? kLccaLat0Zero : kOk;
+  return cs->lat_0 == 0.0 ? kCentralLatitudeZero : kOk;
 }
 
 int32_t check_lsat(CoordSystem*, SetupWork& work) {

@@ -14,7 +14,7 @@ constexpr double kAntipodeTolerance = 1e-10;
 }  // namespace
 
 int32_t off_the_poles(const CoordSystem*, XY point) {
-  return std::fabs(std::fabs(point.y) - M_PI_2) <= kPoleTolerance ? kToleranceFailed : kOk;
+  return std::fabs(std::fabs(point.y) - M_PI_2) <= kPoleTolerance ? kOutsideDomain : kOk;
 }
 
 int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
@@ -30,7 +30,7 @@ int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
   const double half_dlon = (point.x - cs->projection.central_meridian - M_PI) / 2;
   const double haversine = std::sin(half_dlat) * std::sin(half_dlat) +
                            std::cos(point.y) * std::cos(antipode_lat) * std::sin(half_dlon) * std::sin(half_dlon);
-  return 2 * haversine <= kAntipodeTolerance ? kToleranceFailed : kOk;
+  return 2 * haversine <= kAntipodeTolerance ? kOutsideDomain : kOk;
 }
 
 }  // namespace qvn

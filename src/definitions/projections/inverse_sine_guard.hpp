@@ -13,7 +13,7 @@ inline double guarded_asin(double v, int32_t* error) {
   constexpr double kTolerance = 1.00000000000001;
   const double magnitude = std::fabs(v);
   if (magnitude < 1.0) return std::asin(v);
-  if (magnitude > kTolerance) *error = kAsinGuard;
+  if (magnitude > kTolerance) *error = kSineBeyondOne;
   return v < 0 ? -M_PI_2 : M_PI_2;
 }
 

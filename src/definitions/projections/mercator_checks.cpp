@@ -45,7 +45,7 @@ int32_t within_quarter_turn(const CoordSystem* cs, XY point) {
   double offset = point.x - cs->projection.central_meridian;
   if (std::fabs(offset) <= M_PI_2) return kOk;  // most points: no wrap needed
   if (!cs->over) offset = wrap_half_turn(offset);
-  return std::fabs(offset) > M_PI_2 ? kOutOfRange : kOk;
+  return std::fabs(offset) > M_PI_2 ? kCoordinateOutOfRange : kOk;
 }
 
 }  // namespace qvn

@@ -34,14 +34,14 @@ XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_t failu
   const bool number = std::isfinite(out.xy.x) && std::isfinite(out.xy.y);
   if (number) return {out.xy.x, out.xy.y};
   const int err = proj_errno_reset(cs->projection.projection);
-  return failed(cs, err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD ? kOutOfRange : failure);
+  return failed(cs, err == PROJ_ERR_COORD_TRANSFM_INVALID_COORD ? kCoordinateOutOfRange : failure);
 }
 
 }  // namespace
 
 XY project_forward(XY point, CoordSystem* cs) {
   if (std::fabs(point.y) - M_PI_2 > kPoleTolerance || std::fabs(point.x) > kLongitudeLimit)
-    return failed(cs, kOutOfRange);
+    return failed(cs, kCoordinateOutOfRange);
   cs->error = kOk;
   const ProjectionRow* row = cs->projection.row;
   if (row->forward_domain != nullptr) {

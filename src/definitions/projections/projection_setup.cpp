@@ -39,7 +39,7 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   }
   // PROJ refuses a central latitude past a pole for every projection: the same
   // latitude limit that a point's range test holds, and its code.
-  if (std::fabs(angle_for_proj(cs->lat_0)) > M_PI_2) return kOutOfRange;
+  if (std::fabs(angle_for_proj(cs->lat_0)) > M_PI_2) return kCoordinateOutOfRange;
   if (!append_own_keys(work.keys, &text)) return kQuietEnd;
   // Without a figure every point would land on the false origin.
   if (!(cs->a > 0)) return kBadRadius;

@@ -34,7 +34,7 @@ int32_t check_perspective(CoordSystem* cs, SetupWork& work) {
 int32_t check_geos(CoordSystem* cs, SetupWork& work) {
   const int32_t code = check_perspective(cs, work);
   if (code != kOk) return code;
-  if (cs->lat_0 != 0.0) return kBadPrimeMeridian;
+  if (cs->lat_0 != 0.0) return kBadPrimeMeridianOrCentralLatitude;
   const char* sweep = param_text(cs->params, "ssweep", &cs->error);
   return sweep != nullptr && !sweep_axis(sweep) ? kBadSweep : kOk;
 }
