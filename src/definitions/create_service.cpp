@@ -12,14 +12,12 @@
 #include "definitions/projections/registry.hpp"
 #include "definitions/quiet_end.hpp"
 #include "host/error_codes.hpp"
+#include "definitions/geodesy.hpp"
 #include "host/memory.hpp"
 
 namespace qvn {
 namespace {
 
-constexpr double kWgs84A = 6378137;
-constexpr double kWgs84Es = 0.00669437999;
-constexpr double kDatumTolerance = 5e-11;
 
 // What one call has taken so far; given back on every way out.
 struct CreateCall {
@@ -78,7 +76,7 @@ bool make_list(CreateCall& call, char* const* starts, int32_t count) {
 bool is_wgs84(const CoordSystem* cs) {
   const double* p = cs->datum_params;
   return cs->datum_type == kDatum3Param && p[0] == 0 && p[1] == 0 && p[2] == 0 &&
-         cs->a == kWgs84A && std::fabs(cs->es - kWgs84Es) < kDatumTolerance;
+         cs->a == kWgs84A && std::fabs(cs->es - kWgs84RecognitionEs) < kSameFigureTolerance;
 }
 
 // A unit's length in metres: a number, or a number divided by the one after "/".

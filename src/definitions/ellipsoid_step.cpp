@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "definitions/entry_list.hpp"
+#include "definitions/geodesy.hpp"
 #include "definitions/named_tables.hpp"
 #include "definitions/quiet_end.hpp"
 #include "host/error_codes.hpp"
@@ -11,28 +12,23 @@
 namespace qvn {
 namespace {
 
-struct Figure {
-  double a, es;
-  double b() const { return a * std::sqrt(1 - es); }
-};
-
 // Sphere radii from the figure: equal area and equal volume (series in es), the
 // arithmetic, geometric and harmonic means of the axes, and the mean and Gaussian
 // radii of curvature at a latitude.
-double equal_area(Figure f, double) {
+double equal_area(Ellipsoid f, double) {
   return f.a * (1 - f.es * (1.0 / 6 + f.es * (17.0 / 360 + f.es * 67.0 / 3024)));
 }
-double equal_volume(Figure f, double) {
+double equal_volume(Ellipsoid f, double) {
   return f.a * (1 - f.es * (1.0 / 6 + f.es * (5.0 / 72 + f.es * 55.0 / 1296)));
 }
-double arithmetic_mean(Figure f, double) { return (f.a + f.b()) / 2; }
-double geometric_mean(Figure f, double) { return std::sqrt(f.a * f.b()); }
-double harmonic_mean(Figure f, double) { return 2 * f.a * f.b() / (f.a + f.b()); }
-double mean_curvature_at(Figure f, double lat) {
+double arithmetic_mean(Ellipsoid f, double) { return (f.a + f.b()) / 2; }
+double geometric_mean(Ellipsoid f, double) { return std::sqrt(f.a * f.b()); }
+double harmonic_mean(Ellipsoid f, double) { return 2 * f.a * f.b() / (f.a + f.b()); }
+double mean_curvature_at(Ellipsoid f, double lat) {
   const double s = std::sin(lat), w = 1 - f.es * s * s;
   return f.a * 0.5 * (1 - f.es + w) / (w * std::sqrt(w));
 }
-double gaussian_curvature_at(Figure f, double lat) {
+double gaussian_curvature_at(Ellipsoid f, double lat) {
   const double s = std::sin(lat), w = 1 - f.es * s * s;
   return f.a * std::sqrt(1 - f.es) / w;
 }
@@ -40,7 +36,7 @@ double gaussian_curvature_at(Figure f, double lat) {
 struct SphereRule {
   const char* given;  // presence (flags: the boolean itself)
   const char* value;  // the latitude, or null for a flag
-  double (*radius)(Figure f, double lat);
+  double (*radius)(Ellipsoid f, double lat);
 };
 
 constexpr SphereRule kFlagSpheres[] = {
@@ -61,7 +57,7 @@ const SphereRule* first_given(const SphereRule (&rules)[N], ParamEntry* list, in
 }
 
 // The first flag that reads true, else the first latitude given.
-void replace_by_sphere(ParamEntry* list, Figure* f, int32_t* error) {
+void replace_by_sphere(ParamEntry* list, Ellipsoid* f, int32_t* error) {
   const SphereRule* rule = first_given(kFlagSpheres, list, error);
   if (rule == nullptr) rule = first_given(kLatitudeSpheres, list, error);
   if (rule == nullptr) return;
@@ -71,7 +67,7 @@ void replace_by_sphere(ParamEntry* list, Figure* f, int32_t* error) {
 }
 
 // a, then the first shape key given. Returns -10 for a reciprocal flattening of 0.
-int32_t read_figure(ParamEntry* list, Figure* f, int32_t* error) {
+int32_t read_figure(ParamEntry* list, Ellipsoid* f, int32_t* error) {
   f->a = param_double(list, "da", error);
   if (param_present(list, "tes", error)) {
     f->es = param_double(list, "des", error);
@@ -96,7 +92,7 @@ int32_t read_figure(ParamEntry* list, Figure* f, int32_t* error) {
   return kOk;
 }
 
-int32_t figure_from_keys(ParamEntry* list, Figure* f) {
+int32_t figure_from_keys(ParamEntry* list, Ellipsoid* f) {
   int32_t error = kOk;
   if (read_figure(list, f, &error) == kZeroReciprocalFlattening) return kZeroReciprocalFlattening;
   replace_by_sphere(list, f, &error);
@@ -107,7 +103,7 @@ int32_t figure_from_keys(ParamEntry* list, Figure* f) {
 
 int32_t ellipsoid_step(ParamEntry* list, double* a, double* es) {
   int32_t error = kOk;
-  Figure f{0, 0};
+  Ellipsoid f{0, 0};
   int32_t code;
   if (param_present(list, "tR", &error)) {
     f.a = param_double(list, "dR", &error);

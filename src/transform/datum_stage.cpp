@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/param_list.hpp"
 #include "host/error_codes.hpp"
 #include "host/memory.hpp"
@@ -14,7 +15,6 @@ namespace qvn {
 namespace {
 
 // Largest difference of the defined eccentricities squared of one shared datum.
-constexpr double kDatumTolerance = 5e-11;
 
 bool same_grids(CoordSystem* src, CoordSystem* dst) {
   int32_t lookup_error = kOk;  // a text lookup raises nothing the comparison needs
@@ -27,7 +27,7 @@ bool same_grids(CoordSystem* src, CoordSystem* dst) {
 
 bool same_datum(CoordSystem* src, CoordSystem* dst) {
   if (src->datum_type != dst->datum_type || src->a_defined != dst->a_defined ||
-      std::fabs(src->es_defined - dst->es_defined) > kDatumTolerance)
+      std::fabs(src->es_defined - dst->es_defined) > kSameFigureTolerance)
     return false;
   const double* p = src->datum_params;
   const double* q = dst->datum_params;

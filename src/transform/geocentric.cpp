@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/numbers.hpp"
 
 namespace qvn {
@@ -12,7 +13,6 @@ namespace {
 
 // PROJ refuses longitudes beyond this many radians; the conversion itself is
 // periodic in the longitude, so such points are brought back by whole turns.
-constexpr double kLongitudeLimit = 10.0;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "definitions/coord_system.hpp"
+#include "definitions/geodesy.hpp"
 #include "transform/points.hpp"
 
 namespace qvn {
@@ -13,16 +14,8 @@ namespace qvn {
 // side of a grid shift). Also the slot in cs->projection.geocentric.
 enum class Figure : int32_t { kDefined = 0, kWgs84 = 1 };
 
-inline constexpr double kWgs84A = 6378137.0;
-inline constexpr double kWgs84Es = 0.0066943799901413165;
-
-struct Ellipsoid {
-  double a;
-  double es;
-};
-
 inline Ellipsoid figure_of(const CoordSystem* cs, Figure figure) {
-  return figure == Figure::kWgs84 ? Ellipsoid{kWgs84A, kWgs84Es} : Ellipsoid{cs->a_defined, cs->es_defined};
+  return figure == Figure::kWgs84 ? kWgs84GridShiftFarSide : Ellipsoid{cs->a_defined, cs->es_defined};
 }
 
 // The conversion for the figure, or null when the set-up is refused: an axis not

@@ -7,14 +7,14 @@
 namespace qvn {
 namespace {
 
-constexpr double kPoleTolerance = 1e-10;  // radians
+constexpr double kAtPoleTolerance = 1e-10;  // radians
 // Bound on 1 + cos(distance from the centre), the one PROJ's spherical form uses.
 constexpr double kAntipodeTolerance = 1e-10;
 
 }  // namespace
 
 int32_t off_the_poles(const CoordSystem*, XY point) {
-  return std::fabs(std::fabs(point.y) - M_PI_2) <= kPoleTolerance ? kOutsideDomain : kOk;
+  return std::fabs(std::fabs(point.y) - M_PI_2) <= kAtPoleTolerance ? kOutsideDomain : kOk;
 }
 
 int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {

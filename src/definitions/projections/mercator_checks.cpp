@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/projections/checks.hpp"
 #include "definitions/projections/setup_work.hpp"
 #include "host/error_codes.hpp"
@@ -9,10 +10,6 @@ namespace {
 
 constexpr int32_t kZones = 60;
 constexpr double kZonesPerHalfTurn = 30;  // six degrees each
-
-double wrap_half_turn(double lon) {
-  return std::remainder(lon, 2 * M_PI);
-}
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 namespace qvn {
 namespace {
 
-constexpr double kPoleTolerance = 1e-10;
+constexpr double kSamePoleTolerance = 1e-10;
 
-bool near(double a, double b) { return std::fabs(a - b) <= kPoleTolerance; }
+bool near(double a, double b) { return std::fabs(a - b) <= kSamePoleTolerance; }
 
 // The rotated projection's own keys and check, through its own registry row. A
 // geocentric or unbuilt row, or a rotation of a rotation, cannot be rotated.

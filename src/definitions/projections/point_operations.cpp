@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/numbers.hpp"
 #include "definitions/projections/registry.hpp"
 #include "host/error_codes.hpp"
@@ -12,8 +13,7 @@
 namespace qvn {
 namespace {
 
-constexpr double kPoleTolerance = 1e-12;
-constexpr double kLongitudeLimit = 10;  // radians
+constexpr double kPastPoleTolerance = 1e-12;  // how far past a pole a latitude may lie (PROJ's own bound)
 
 XY failed(CoordSystem* cs, int32_t code) {
   cs->error = code;
@@ -40,7 +40,7 @@ XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_t failu
 }  // namespace
 
 XY project_forward(XY point, CoordSystem* cs) {
-  if (std::fabs(point.y) - M_PI_2 > kPoleTolerance || std::fabs(point.x) > kLongitudeLimit)
+  if (std::fabs(point.y) - M_PI_2 > kPastPoleTolerance || std::fabs(point.x) > kLongitudeLimit)
     return failed(cs, kCoordinateOutOfRange);
   cs->error = kOk;
   const ProjectionRow* row = cs->projection.row;

@@ -9,7 +9,7 @@
 namespace qvn {
 namespace {
 
-constexpr double kPoleTolerance = 1e-10;
+constexpr double kParallelAtPoleTolerance = 1e-10;
 constexpr double kLoximTolerance = 1e-8;
 
 // urmfps and urm5 scale by n, which must be given within (0, 1].
@@ -28,7 +28,7 @@ int32_t check_wintri(CoordSystem*, SetupWork& work) {
 int32_t check_lagrng(CoordSystem*, SetupWork& work) {
   if (!(work.keys.number("dW") > 0)) return kBadWOrM;
   const double sin_lat_1 = std::sin(work.keys.number("rlat_1"));
-  return std::fabs(std::fabs(sin_lat_1) - 1) < kPoleTolerance ? kBadLat1 : kOk;
+  return std::fabs(std::fabs(sin_lat_1) - 1) < kParallelAtPoleTolerance ? kBadLat1 : kOk;
 }
 
 int32_t check_loxim(CoordSystem*, SetupWork& work) {
