@@ -148,12 +148,22 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-std::string database_only_folder() {
-  const std::string folder = testing::TempDir() + "qvnconv_crs_db_" + std::to_string(getpid());
-  std::filesystem::create_directories(folder);
-  std::error_code ignored;
-  std::filesystem::create_symlink("/usr/share/proj/proj.db", folder + "/proj.db", ignored);
-  return folder;
+// Made on first use, removed when the test program ends.
+struct DatabaseOnlyFolder {
+  const std::string path = testing::TempDir() + "qvnconv_crs_db_" + std::to_string(getpid());
+  DatabaseOnlyFolder() {
+    std::filesystem::create_directories(path);
+    std::filesystem::create_symlink("/usr/share/proj/proj.db", path + "/proj.db");
+  }
+  ~DatabaseOnlyFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string& database_only_folder() {
+  static const DatabaseOnlyFolder folder;
+  return folder.path;
 }
 
 Outcome run(const std::string& program, const std::string& arguments, const std::string& input,
