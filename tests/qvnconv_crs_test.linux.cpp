@@ -198,10 +198,7 @@ const Row kRows[] = {
     {"DefinitionToCode", "+proj=latlong +datum=WGS84 +to EPSG:32632", "10 52\n-3.7 40.4\n"},
 };
 
-class CrsAgainstCs2cs : public testing::TestWithParam<Row> {
- protected:
-  void SetUp() override { GTEST_SKIP() << "qvnconv's command line does not take CRS codes yet"; }
-};
+class CrsAgainstCs2cs : public testing::TestWithParam<Row> {};
 
 TEST_P(CrsAgainstCs2cs, SameOutput) {
   const Row& row = GetParam();
@@ -215,12 +212,7 @@ TEST_P(CrsAgainstCs2cs, SameOutput) {
 INSTANTIATE_TEST_SUITE_P(Codes, CrsAgainstCs2cs, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-class CrsCommandLine : public testing::Test {
- protected:
-  void SetUp() override { GTEST_SKIP() << "qvnconv's command line does not take CRS codes yet"; }
-};
-
-TEST_F(CrsCommandLine, RefusalNamesTheCodeAndTheReason) {
+TEST(CrsCommandLine, RefusalNamesTheCodeAndTheReason) {
   const Outcome grid = run(QVNCONV_EXE, "EPSG:4267 +to EPSG:4326", "37.8 -122.4\n", "grid");
   EXPECT_EQ(grid.status, 2);
   EXPECT_EQ(grid.out, "");
@@ -228,7 +220,7 @@ TEST_F(CrsCommandLine, RefusalNamesTheCodeAndTheReason) {
   EXPECT_NE(grid.err.find("only through the grid files"), std::string::npos) << grid.err;
 }
 
-TEST_F(CrsCommandLine, VerboseShowsTheDefinitionMade) {
+TEST(CrsCommandLine, VerboseShowsTheDefinitionMade) {
   const Outcome held = run(QVNCONV_EXE, "-v EPSG:31467 +to EPSG:32632", "", "held");
   EXPECT_EQ(held.status, 0) << held.err;
   EXPECT_NE(held.out.find("+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7"), std::string::npos) << held.out;

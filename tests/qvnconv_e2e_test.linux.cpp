@@ -273,6 +273,10 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
                             "\" has entries that qvncart does not use: +zone=32 +axis=neu\n");
   const Outcome quiet = run(QVNCONV, kWgs84 + " +to " + kUtm32 + " +no_defs", "10 52\n", "quiet");
   EXPECT_EQ(quiet.err, "");
+  // The null grid shifts nothing: leaving it out changes no point.
+  const Outcome null_grid = run(QVNCONV, kWgs84 + " +to +proj=merc +a=6378137 +b=6378137 +nadgrids=@null", "10 52\n",
+                                "null_grid");
+  EXPECT_EQ(null_grid.err, "");
 }
 
 // A failed write ends the run with a message and status 1: a full device, and a pipe

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converter.hpp"
+#include "crs_definition.hpp"
 #include "lists.hpp"
 #include "module_conversion.hpp"
 #include "module_path.hpp"
@@ -49,9 +50,36 @@ int run(const qvnconv::Options& options) {
     return kDone;
   }
 
+  // A CRS given by code or as WKT becomes a +key=value definition from PROJ's database,
+  // read in the axis order that cs2cs reads and writes for it.
+  std::string given_source = options.source, given_destination = options.destination;
+  bool source_latitude_first = false, destination_latitude_first = false;
+  const struct {
+    const char* side;
+    std::string& definition;
+    bool& latitude_first;
+  } given[] = {{"source", given_source, source_latitude_first},
+               {"destination", given_destination, destination_latitude_first}};
+  for (const auto& g : given) {
+    if (!qvnconv::is_crs_reference(g.definition)) continue;
+    std::string why;
+    const auto crs = qvnconv::crs_definition(g.definition, &why);
+    if (!crs) {
+      std::fprintf(stderr, "qvnconv: %s definition \"%s\" refused: %s\n", g.side, g.definition.c_str(), why.c_str());
+      return kCannotStart;
+    }
+    g.definition = crs->definition;
+    g.latitude_first = crs->latitude_first;
+  }
+  // -r and -s reverse the order that the definitions give, as in cs2cs.
+  const bool latitude_first_in =
+      options.latitude_first_in != (options.inverse ? destination_latitude_first : source_latitude_first);
+  const bool latitude_first_out =
+      options.latitude_first_out != (options.inverse ? source_latitude_first : destination_latitude_first);
+
   // Each conversion has objects of its own: calls that share an object must not overlap.
-  const std::string& source = options.inverse ? options.destination : options.source;
-  const std::string& destination = options.inverse ? options.source : options.destination;
+  const std::string& source = options.inverse ? given_destination : given_source;
+  const std::string& destination = options.inverse ? given_source : given_destination;
   std::vector<std::unique_ptr<qvnconv::ModuleConversion>> conversions;
   std::vector<qvnconv::BatchConversion> batch_conversions;
   for (size_t i = conversion_count(options.threads); i > 0; --i) {
@@ -77,12 +105,12 @@ int run(const qvnconv::Options& options) {
 
   qvnconv::OutputStyle style;
   style.geographic = conversions[0]->destination_geographic();
-  style.latitude_first = options.latitude_first_out;
+  style.latitude_first = latitude_first_out;
   style.echo = options.echo;
   style.number_format = options.number_format;
   style.dms = options.dms;
   style.error_text = options.error_text;
-  qvnconv::Converter converter({conversions[0]->source_geographic(), options.latitude_first_in, options.control}, style,
+  qvnconv::Converter converter({conversions[0]->source_geographic(), latitude_first_in, options.control}, style,
                                std::move(batch_conversions), stdout, stderr);
 
   bool unreadable = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "definitions/coord_system.hpp"
 
@@ -83,6 +84,17 @@ bool needs_no_notice(const char* entry) {
   return false;
 }
 
+// The null grid shifts nothing, so leaving it out changes nothing: a list that names
+// only it (as +nadgrids=@null, PROJ's way of saying "already WGS84") needs no warning.
+bool names_only_the_null_grid(const qvn::ParamEntry* params) {
+  for (const qvn::ParamEntry* entry = params; entry != nullptr; entry = entry->next) {
+    if (std::strncmp(entry->text, "nadgrids=", 9) != 0) continue;
+    const std::string value = entry->text + 9;
+    return value == "@null" || value == "null";
+  }
+  return false;
+}
+
 }  // namespace
 
 ModuleConversion::Notices ModuleConversion::notices() const {
@@ -94,7 +106,7 @@ ModuleConversion::Notices ModuleConversion::notices() const {
   } sides[] = {{names_.source, source_, source_text_}, {names_.destination, destination_, destination_text_}};
   for (const auto& s : sides) {
     const std::string named = std::string("the ") + s.side + " definition \"" + s.definition + "\"";
-    if (s.system->datum_type == qvn::kDatumGridShift)
+    if (s.system->datum_type == qvn::kDatumGridShift && !names_only_the_null_grid(s.system->params))
       out.grid_shifts.push_back(named + " names a grid-shift datum; qvncart applies no grid shift, so the "
                                         "points pass that step unshifted");
     std::string unused;

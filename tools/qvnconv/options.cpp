@@ -3,12 +3,15 @@
 #include <charconv>
 #include <string_view>
 
+#include "crs_definition.hpp"
+
 namespace qvnconv {
 
 const char kUsage[] =
     "usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
     "Converts the points of the files (or standard input) from the source coordinate system to\n"
-    "the destination, both given as +key=value definitions, through the qvncart module.\n"
+    "the destination, each given as +key=value words or as one CRS that PROJ's database knows\n"
+    "(EPSG:31467, urn:ogc:def:crs:EPSG::4326, WKT), through the qvncart module.\n"
     "Input lines: x y [z] [text]; geographic input in degrees (10.5, 10d30'15\"E, 52d22.5'N).\n"
     "  -f FORMAT  printf format for every output number (e.g. %.9f); degrees as decimals\n"
     "  -w N       N digits (0-8) for the seconds of geographic output, trailing zeros dropped\n"
@@ -35,6 +38,7 @@ const char kUsage[] =
     "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
     "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"
     "  qvnconv -r -s +proj=latlong +datum=WGS84 +to +proj=latlong +datum=potsdam < places.txt\n"
+    "  echo 52.3 9 | qvnconv EPSG:4326 +to EPSG:31467\n"
     "  qvnconv -lp\n";
 
 namespace {
@@ -149,6 +153,16 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       continue;
     }
     const bool definition_word = !arg.empty() && arg[0] == '+';
+    // A CRS code or WKT is the whole definition of its side.
+    std::string* side = place == Place::kSource        ? &options.source
+                        : place == Place::kDestination ? &options.destination
+                                                       : nullptr;
+    if (side != nullptr && side->empty() && is_crs_reference(arg)) {
+      *side = arg;
+      continue;
+    }
+    if (side != nullptr && definition_word && arg != "+to" && is_crs_reference(*side))
+      return error = "'" + *side + "' is a whole definition; " + arg + " cannot be added to it", std::nullopt;
     if (place == Place::kSource && definition_word) {
       if (arg == "+to") place = Place::kDestination;
       else add_word(options.source, arg);
