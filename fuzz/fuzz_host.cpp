@@ -6,7 +6,7 @@
 
 #include "definitions/param_list.hpp"
 #include "module/entry.hpp"
-#include "support/object_blocks.hpp"
+#include "object_end.hpp"
 
 namespace qvnfuzz {
 namespace {
@@ -16,11 +16,6 @@ Reports g_reports{};
 int32_t QVN_BRIDGE_ABI count_report(uint32_t, uint32_t, int32_t set, int32_t message) {
   g_reports = {g_reports.count + 1, set, message};
   return 0;
-}
-
-void host_free(const void* block) {
-  qvn::MemoryServices* memory = host().context()->memory;
-  memory->free(memory, const_cast<void*>(block), 0, 4);
 }
 
 }  // namespace
@@ -55,7 +50,7 @@ void finding(const char* format, ...) {
 void expect_only_objects(size_t baseline, const std::vector<const qvn::CoordSystem*>& objects) {
   size_t held = 0;
   for (const qvn::CoordSystem* cs : objects) {
-    for (const void* block : qvntest::object_blocks(cs)) {
+    for (const void* block : qvnhost::object_blocks(cs)) {
       if (!host().owns_block(block)) finding("object %p holds %p, which is no live host block", cs, block);
       ++held;
     }
@@ -65,10 +60,6 @@ void expect_only_objects(size_t baseline, const std::vector<const qvn::CoordSyst
     finding("%zu live host blocks, expected %zu before the input and %zu in objects", live, baseline, held);
 }
 
-void release_object(qvn::CoordSystem* cs) {
-  std::vector<const void*> blocks = qvntest::object_blocks(cs);
-  cs->release(cs);  // PROJ objects and the record
-  for (size_t i = 1; i < blocks.size(); ++i) host_free(blocks[i]);
-}
+void release_object(qvn::CoordSystem* cs) { qvnhost::end_object(host(), cs); }
 
 }  // namespace qvnfuzz

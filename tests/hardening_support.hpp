@@ -10,7 +10,7 @@
 
 #include "definitions/coord_system.hpp"
 #include "support/definition_session.hpp"
-#include "support/object_blocks.hpp"
+#include "object_end.hpp"
 
 namespace qvntest {
 
@@ -41,7 +41,7 @@ class ObjectLedger {
   ::testing::AssertionResult only_objects_live() const {
     size_t held = 0;
     for (const qvn::CoordSystem* cs : objects_) {
-      for (const void* block : object_blocks(cs)) {
+      for (const void* block : qvnhost::object_blocks(cs)) {
         if (!session_.host.owns_block(block)) return ::testing::AssertionFailure() << block << " is no live block";
         ++held;
       }
@@ -51,16 +51,8 @@ class ObjectLedger {
     return ::testing::AssertionSuccess();
   }
 
-  // Grid list and entries through the host's free routine, then the record (and its
-  // PROJ objects) through the object's release operation.
   void release_all() {
-    qvn::MemoryServices* memory = session_.host.context()->memory;
-    for (qvn::CoordSystem* cs : objects_) {
-      for (int32_t i = 0; cs->grid_list != nullptr && i < cs->grid_count; ++i)
-        memory->free(memory, cs->grid_list[i], 0, 4);
-      if (cs->grid_list != nullptr) memory->free(memory, cs->grid_list, 0, 4);
-      session_.release(cs);
-    }
+    for (qvn::CoordSystem* cs : objects_) session_.release(cs);
     objects_.clear();
   }
 

@@ -59,13 +59,7 @@ class TransformEdges : public ::testing::Test {
  protected:
   void TearDown() override {
     // The objects are all that may be left; with them given back nothing remains.
-    qvn::MemoryServices* memory = session.host.context()->memory;
-    for (qvn::CoordSystem* cs : objects) {
-      for (int32_t i = 0; cs->grid_list != nullptr && i < cs->grid_count; ++i)
-        memory->free(memory, cs->grid_list[i], 0, 4);
-      if (cs->grid_list != nullptr) memory->free(memory, cs->grid_list, 0, 4);
-      session.release(cs);
-    }
+    for (qvn::CoordSystem* cs : objects) session.release(cs);
     EXPECT_EQ(session.host.live_blocks(), 0u);
   }
 

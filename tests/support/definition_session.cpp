@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/host_abi.hpp"
+#include "object_end.hpp"
 
 namespace qvntest {
 
@@ -32,15 +33,7 @@ Created DefinitionSession::create(const char* definition, int32_t error_in) {
   return result;
 }
 
-void DefinitionSession::release(qvn::CoordSystem* cs) {
-  qvn::MemoryServices* memory = host.context()->memory;
-  for (qvn::ParamEntry* entry = cs->params; entry != nullptr;) {
-    qvn::ParamEntry* next = entry->next;
-    memory->free(memory, entry, 0, 4);
-    entry = next;
-  }
-  cs->release(cs);
-}
+void DefinitionSession::release(qvn::CoordSystem* cs) { qvnhost::end_object(host, cs); }
 
 bool is_module_missing(double v) {
   uint64_t bits;

@@ -27,7 +27,7 @@ class DefinitionSession {
   ~DefinitionSession();
 
   Created create(const char* definition, int32_t error_in = 0);
-  // The object's list entries and its record (with its PROJ objects).
+  // Everything the object holds, its PROJ objects included.
   void release(qvn::CoordSystem* cs);
 
   qvnhost::Host host;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "definitions/coord_system.hpp"
+#include "object_end.hpp"
 
 namespace qvnconv {
 namespace {
@@ -12,11 +13,6 @@ namespace {
 // Stands for a call that ended in the host's raise routine instead of returning.
 constexpr int32_t kRaised = INT32_MIN;
 
-// Ends an object's life: the module's release service leaves objects to the host,
-// and PROJ's allocations inside one are freed only by its own release operation.
-void release_system(qvn::CoordSystem* system) {
-  if (system != nullptr) system->release(system);
-}
 
 qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& module,
                                 const std::string& definition, std::string& refusal) {
@@ -70,8 +66,9 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
 }
 
 ModuleConversion::~ModuleConversion() {
-  release_system(source_);
-  release_system(destination_);
+  // The module's release service leaves objects to the host.
+  qvnhost::end_object(host_, source_);
+  qvnhost::end_object(host_, destination_);
 }
 
 namespace {
