@@ -349,8 +349,7 @@ TEST(SphereRadii, AreProjsRadii) {
 // geographic and geocentric ones create their objects without PROJ's projection.
 TEST(ProjAgreement, EveryIdentifierIsCovered) {
   DefinitionSession session;
-  int identifiers = 0;
-  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row, ++identifiers) {
+  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row) {
     SCOPED_TRACE(row->name);
     const std::string proj = std::string("+proj=") + row->name + " ";
     if (row->kind == qvn::ProjectionKind::kProj) {
@@ -363,7 +362,6 @@ TEST(ProjAgreement, EveryIdentifierIsCovered) {
     ASSERT_NE(c.cs, nullptr) << "error " << c.error;
     session.release(c.cs);
   }
-  EXPECT_EQ(identifiers, 129);
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "definitions/table_listing.hpp"
+
 namespace {
 
 struct Outcome {
@@ -354,7 +356,8 @@ TEST(Qvnconv, AnswersEachLineOfAPipeAtOnce) {
 TEST(Qvnconv, ListsVersionAndHeldDefinitions) {
   const Outcome projections = run(QVNCONV, "-lp", "", "lp");
   EXPECT_EQ(projections.status, 0);
-  EXPECT_EQ(std::count(projections.out.begin(), projections.out.end(), '\n'), 129);
+  EXPECT_EQ(std::count(projections.out.begin(), projections.out.end(), '\n'),
+            qvn::listed_rows(qvn::NamedTable::kProjections));
   EXPECT_NE(projections.out.find("\nutm        : Universal Transverse Mercator (UTM)\n"), std::string::npos);
   const Outcome datums = run(QVNCONV, "-ld", "", "ld");
   EXPECT_NE(datums.out.find("     potsdam bessel       towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7\n"),

@@ -8,6 +8,7 @@
 
 #include "definitions/coord_system.hpp"
 #include "definitions/quiet_end.hpp"
+#include "host/error_codes.hpp"
 
 namespace qvn {
 
@@ -31,15 +32,16 @@ using SetupCheck = int32_t (*)(CoordSystem* cs, SetupWork& work);
 // or the code for it.
 using DomainTest = int32_t (*)(const CoordSystem* cs, XY point);
 
+// Rows name only what differs from these defaults (designated initializers).
 struct ProjectionRow {
-  const char* name;           // the identifier `proj` must equal, and PROJ's name
-  int32_t description;        // description message number
-  ProjectionKind kind;
-  const KeyName* keys;        // null-ended; may be null
-  SetupCheck check;           // may be null
-  int32_t forward_failure;    // code for PROJ's "outside the domain" going forward
-  int32_t inverse_failure;    // the same going back
-  DomainTest forward_domain;  // may be null
+  const char* name = nullptr;                  // the identifier `proj` must equal, and PROJ's name
+  int32_t description = 0;                     // description message number
+  ProjectionKind kind = ProjectionKind::kProj;
+  const KeyName* keys = nullptr;               // null-ended
+  SetupCheck check = nullptr;
+  int32_t forward_failure = kOutsideDomain;    // code for PROJ's "outside the domain" going forward
+  int32_t inverse_failure = kOutsideDomain;    // the same going back
+  DomainTest forward_domain = nullptr;
 };
 
 extern const ProjectionRow kProjections[];  // ended by a row without a name
