@@ -199,11 +199,9 @@ CoordSystem* create_service(const char* definition, int32_t* error) {
   code = fill_common(cs, list, error);
   if (code != kOk) return fail(call, code);
 
-  int32_t refusal = kOk;
-  if (projection_setup(row, cs, &refusal) == nullptr) {
-    if (refusal == kOk) call.record = nullptr;  // released by the setup itself
-    return refusal != kOk ? fail(call, refusal) : end_quietly(call);
-  }
+  const int32_t setup = projection_setup(row, cs);
+  if (setup == kQuietEnd) return end_quietly(call);
+  if (setup != kOk) return fail(call, setup);
   if (*error != kOk) return fail(call, *error);
   memory_release(call.copy);
   return cs;

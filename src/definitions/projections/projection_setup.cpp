@@ -14,17 +14,6 @@
 namespace qvn {
 namespace {
 
-CoordSystem* refuse(CoordSystem* cs, int32_t code, int32_t* refusal) {
-  if (code == kQuietEnd) {
-    cs->release(cs);
-    *refusal = kOk;
-    return nullptr;
-  }
-  cs->error = code;
-  *refusal = code;
-  return nullptr;
-}
-
 // The projection's keys and check, then PROJ's object from the canonical definition.
 int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   DefinitionText text;
@@ -65,21 +54,21 @@ CoordSystem* new_projection_record(const ProjectionRow* row) {
   return cs;
 }
 
-CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal) {
-  *refusal = kOk;
+int32_t projection_setup(const ProjectionRow* row, CoordSystem* cs) {
   cs->projection.context = make_quiet_context();
-  if (cs->projection.context == nullptr) return refuse(cs, kQuietEnd, refusal);
+  if (cs->projection.context == nullptr) return kQuietEnd;
   switch (row->kind) {
     case ProjectionKind::kGeographic:
       cs->is_geographic = 1;
       cs->es = 0;
-      return cs;
+      return kOk;
     case ProjectionKind::kGeocentric:
       cs->is_geocentric = 1;
-      return cs;
+      return kOk;
     default: {
       const int32_t code = set_up_with_proj(row, cs);
-      return code == kOk ? cs : refuse(cs, code, refusal);
+      if (code != kOk && code != kQuietEnd) cs->error = code;
+      return code;
     }
   }
 }

@@ -54,10 +54,10 @@ const ProjectionRow* find_projection(const char* name);
 CoordSystem* new_projection_record(const ProjectionRow* row);
 
 // The projection setup of a record whose common fields are filled: reads the
-// projection's keys, checks, creates the PROJ objects and fills the operations; on
-// refusal returns null with the code in *refusal and in cs->error. A refusal with a
-// code leaves the record for the caller to release; one without a code (*refusal 0:
-// ob_tran whose rotated projection refuses) has released it already.
-CoordSystem* projection_setup(const ProjectionRow* row, CoordSystem* cs, int32_t* refusal);
+// projection's keys, checks, creates the PROJ objects and fills the operations.
+// Returns 0, a refusal code (also left in cs->error), or kQuietEnd for a refusal
+// without a code of its own (ob_tran whose rotated projection refuses). It never
+// releases the record: the caller does, once, on every refusal.
+int32_t projection_setup(const ProjectionRow* row, CoordSystem* cs);
 
 }  // namespace qvn
