@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build make pkg-config
   gcc-multilib g++-multilib
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev llvm-14
   libproj-dev:i386 proj-data
   libgtest-dev:i386 libgmock-dev:i386
   libbenchmark-dev:i386

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/numbers.hpp"
 #include "hardening_support.hpp"
 #include "host/error_codes.hpp"
 #include "host/host_abi.hpp"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr uint64_t kMissingBits = 0xFFFFD10000000000ull;
+constexpr uint64_t kMissingBits = std::bit_cast<uint64_t>(qvn::kMissingValue);
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kMissingX = std::bit_cast<double>(0x7FF800000000BEEFull);  // a NaN of the caller's

@@ -142,7 +142,7 @@ TEST_F(ParamList, LookupByKeyTypeLetter) {
       case kNoText: EXPECT_EQ(v.s, nullptr); break;
       case kMissing: EXPECT_TRUE(std::isnan(v.d)); break;
       case kModuleMissing:
-        EXPECT_EQ(std::bit_cast<uint64_t>(v.d), 0xFFFFD10000000000ull);
+        EXPECT_EQ(std::bit_cast<uint64_t>(v.d), std::bit_cast<uint64_t>(qvn::kMissingValue));
         break;
     }
     release_all();

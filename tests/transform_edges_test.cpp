@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "definitions/coord_system.hpp"
+#include "definitions/numbers.hpp"
 #include "host/error_codes.hpp"
 #include "support/definition_session.hpp"
 #include "transform/grid_record.hpp"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr double kDeg = M_PI / 180;
-constexpr uint64_t kMissing = 0xFFFFD10000000000ull;
+constexpr uint64_t kMissing = std::bit_cast<uint64_t>(qvn::kMissingValue);
 const char* const kWgs84 = "+proj=latlong +datum=WGS84";
 const char* const kUtm32 = "+proj=utm +zone=32 +datum=WGS84";
 

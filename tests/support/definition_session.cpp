@@ -1,9 +1,11 @@
 #include "support/definition_session.hpp"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "definitions/numbers.hpp"
 #include "host/host_abi.hpp"
 #include "object_end.hpp"
 
@@ -38,7 +40,7 @@ void DefinitionSession::release(qvn::CoordSystem* cs) { qvnhost::end_object(host
 bool is_module_missing(double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
-  return bits == 0xFFFFD10000000000ull;
+  return bits == std::bit_cast<uint64_t>(qvn::kMissingValue);
 }
 
 }  // namespace qvntest
