@@ -7,7 +7,7 @@
 #include "host/char_tables.hpp"
 #include "host/error_codes.hpp"
 #include "host/host_abi.hpp"
-#include "module/module_state.hpp"
+#include "host/host_state.hpp"
 
 namespace qvn {
 namespace {
@@ -45,7 +45,7 @@ int32_t ask_host(const char* text, NumberRequest* request, double* result) {
   request->text = text;
   request->count_copy = count;
   request->result = result;
-  request->number_format = g_module_state.host->number_format->number_format;
+  request->number_format = host_context()->number_format->number_format;
   return bridge::number_reader(request);
 }
 

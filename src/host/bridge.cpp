@@ -1,6 +1,6 @@
 #include "host/bridge.hpp"
 
-#include "module/module_state.hpp"
+#include "host/host_state.hpp"
 
 namespace qvn::bridge {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 // are the caller's own.
 template <uint32_t Vector, uint32_t Routine, typename... Args>
 int32_t call(Args... args) {
-  const HostContext* host = g_module_state.host;
+  const HostContext* host = host_context();
   host->usage_flags[Vector] = 1;
   using Target = int32_t(QVN_BRIDGE_ABI*)(uint32_t, uint32_t, Args...);
   const auto target = reinterpret_cast<Target>(host->vectors[Vector][Routine]);

@@ -1,14 +1,14 @@
 #include "host/char_tables.hpp"
 
 #include "host/bridge.hpp"
-#include "module/module_state.hpp"
+#include "host/host_state.hpp"
 
 namespace qvn {
 
-uint8_t char_class(char c) { return g_module_state.host->char_class[static_cast<uint8_t>(c)]; }
+uint8_t char_class(char c) { return host_context()->char_class[static_cast<uint8_t>(c)]; }
 
 void translate_text(char* text, int32_t n) {
-  const HostContext* host = g_module_state.host;
+  const HostContext* host = host_context();
   const TranslationMode* mode = host->translation_mode;
   if (mode != nullptr && mode->use_host_routine != 0) {
     bridge::translate(text, n);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "module/module_state.hpp"
+#include "host/host_state.hpp"
 
 namespace qvn {
 namespace {
@@ -14,7 +14,7 @@ constexpr uint32_t kInvalidArgument = 0x444F4DF1u;
 
 // The chain past the stored first link is followed afresh at every raise.
 void host_raise(uint32_t code, uint32_t argc, const uint32_t* argv) {
-  const HostRaise routine = *g_module_state.raise_chain->second->cell;
+  const HostRaise routine = *raise_chain()->second->cell;
   routine(code, 0, argc, argv);
 }
 

@@ -1,20 +1,15 @@
 // The module's exported functions.
 #include <cstring>
 
+#include "host/host_state.hpp"
 #include "module/entry.hpp"
-#include "module/module_state.hpp"
 #include "module/records.hpp"
-
-namespace qvn {
-constinit ModuleState g_module_state{nullptr, nullptr};
-}  // namespace qvn
 
 extern "C" {
 
 __attribute__((visibility("default"))) const void* mcn_main(const qvn::HostContext* host,
                                                             uint32_t /*unused*/) {
-  qvn::g_module_state.host = host;
-  qvn::g_module_state.raise_chain = host->raise_chain;
+  qvn::store_host(host);
   return &qvn::kImageBlock.info;
 }
 

@@ -1,0 +1,14 @@
+// The module's only writable state: the host context that mcn_main receives and the
+// first link of the raise chain, read from it once. Everything that reaches the host
+// goes through these accessors.
+#pragma once
+
+#include "host/host_abi.hpp"
+
+namespace qvn {
+
+void store_host(const HostContext* host);  // mcn_main alone
+const HostContext* host_context();
+const RaiseFirst* raise_chain();
+
+}  // namespace qvn
