@@ -4,7 +4,9 @@
 # for i386, clang's i386 sanitizer runtimes, the tools the end-to-end tests compare
 # against, what building PROJ and SQLite from Debian's source packages takes (a
 # deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
-# Windows build's mingw-w64 (posix threads) and wine.
+# Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
+# Chromium (its browser test), fonts, librsvg's converter (the README's montage) and
+# zlib (the test reads Chromium's screenshot).
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -18,6 +20,7 @@ packages=(
   proj-bin hyperfine strace valgrind binutils time
   dpkg-dev tcl libsqlite3-0:i386
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
+  chromium fonts-dejavu-core librsvg2-bin zlib1g-dev:i386
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
