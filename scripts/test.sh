@@ -9,6 +9,8 @@ jobs=$(nproc)
 
 bash "$here/scripts/build.sh" build
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
+# The atlas of every projection identifier, as a user makes it (build/atlas/).
+bash "$here/scripts/atlas.sh" >/dev/null
 
 # The Windows build: qvncart.dll, our host and the tests as Windows programs, run under
 # wine in a prefix of the tree's own, made once; then the converter's end-to-end tests

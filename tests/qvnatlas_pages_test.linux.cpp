@@ -237,6 +237,8 @@ TEST(QvnatlasPages, RefusalsAndUnknownIdentifiers) {
   } cases[] = {
       {"unknown", {{"robin", "-", "+proj=robin"}}, {"nosuch"}, 2, "\"nosuch\" is not a projection identifier"},
       {"missing", {{"robin", "-", "+proj=robin"}}, {"moll"}, 2, "has no definition for moll"},
+      {"stray", {{"robin", "-", "+proj=robin"}, {"robinson", "-", "+proj=robin"}}, {"robin"}, 2,
+       "names \"robinson\", which is not a projection identifier"},
       {"window", {{"robin", "box=-1", "+proj=robin"}}, {"robin"}, 2, "expected \"identifier window definition\""},
       {"refused", {{"utm", "-", "+proj=utm +zone=99 +ellps=WGS84"}}, {"utm"}, 1, "zone is out of range (code -35)"},
   };

@@ -26,6 +26,13 @@ constexpr const char* kUsage =
     "  --threads      pages made side by side (default: one per core, up to 8)\n"
     "  --montage      also the pages side by side in one SVG file, four a row\n";
 
+// The table's row of an identifier, spelt exactly as the row spells it, or null.
+const qvn::ProjectionRow* row_named(const std::string& id) {
+  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row)
+    if (id == row->name) return row;
+  return nullptr;
+}
+
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "qvnatlas: %s\n%s", message.c_str(), kUsage);
   return 2;
@@ -80,9 +87,8 @@ int main(int argc, char** argv) {
     for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row) job.rows.push_back(row);
   } else {
     for (const std::string& id : ids) {
-      const qvn::ProjectionRow* row = qvn::kProjections;
-      while (row->name != nullptr && id != row->name) ++row;
-      if (row->name == nullptr) return usage_error("\"" + id + "\" is not a projection identifier of the module");
+      const qvn::ProjectionRow* row = row_named(id);
+      if (row == nullptr) return usage_error("\"" + id + "\" is not a projection identifier of the module");
       job.rows.push_back(row);
     }
   }
@@ -92,6 +98,9 @@ int main(int argc, char** argv) {
   if (job.examples.empty()) return usage_error(error.empty() ? definitions + " holds no definitions" : error);
   for (const qvn::ProjectionRow* row : job.rows)
     if (job.examples.count(row->name) == 0) return usage_error(definitions + " has no definition for " + row->name);
+  for (const auto& [id, example] : job.examples)
+    if (row_named(id) == nullptr)
+      return usage_error(definitions + " names \"" + id + "\", which is not a projection identifier of the module");
   job.land = qvnatlas::read_land(land, error);
   if (job.land.empty()) return usage_error(error.empty() ? land + " holds no polygons" : error);
 
