@@ -53,7 +53,7 @@ bool turns_like_globe(const std::vector<XY>& projected, const Ring& ring, int tu
 std::vector<Cell> globe_cells(double west_edge) {
   std::vector<Cell> cells;
   for (double lat = -90; lat < 90; lat += kCellSize)
-    for (int k = 0; k < 12; ++k) cells.push_back({west_edge + k * kCellSize, lat, kCellSize});
+    for (int k = 0; k * kCellSize < 360; ++k) cells.push_back({west_edge + k * kCellSize, lat, kCellSize});
   return cells;
 }
 

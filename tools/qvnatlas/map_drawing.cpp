@@ -18,7 +18,7 @@ constexpr double kTissotStep = 30;
 constexpr double kTissotRadius = 5;   // degrees of great circle
 constexpr int kTissotPoints = 72;
 constexpr double kProbeStep = 5;      // the lattice that measures the map first
-constexpr double kSegmentsAcross = 200;  // the longest segment drawn, as a part of the map's size
+constexpr double kSegmentsAcross = 200;  // the map's size over the longest segment drawn
 
 Path meridian(double lon) { return {{{lon, -90}, {lon, 90}}, false}; }
 Path parallel(double lat, double west) { return {{{west, lat}, {west + 360, lat}}, false}; }
@@ -99,14 +99,10 @@ Lines clipped_rings(const Lines& rings, const Box& view) {
   return out;
 }
 
-}  // namespace
-
-bool draw_map(Projector& projector, const std::vector<Polygon>& land, const Example& example, MapDrawing& out,
-              std::string& why) {
+// The part of the globe and of the plane the example shows; a box is measured in
+// radii of the map's figure.
+Window window_for(const Example& example, Projector& projector, LonLat centre) {
   const qvn::CoordSystem& map = projector.map();
-  const LonLat centre{map.lon_0 * kDegree, map.lat_0 * kDegree};
-  const double west = centre.lon - 180;
-
   Window window;
   if (example.window == Example::Window::kBox) {
     // Round the definition's centre unless the example names a point.
@@ -118,6 +114,18 @@ bool draw_map(Projector& projector, const std::vector<Polygon>& land, const Exam
     window.cap_centre = example.point;
     window.cap_radius = example.size;
   }
+  return window;
+}
+
+}  // namespace
+
+bool draw_map(Projector& projector, const std::vector<Polygon>& land, const Example& example, MapDrawing& out,
+              std::string& why) {
+  const qvn::CoordSystem& map = projector.map();
+  const LonLat centre{map.lon_0 * kDegree, map.lat_0 * kDegree};
+  const double west = centre.lon - 180;
+
+  const Window window = window_for(example, projector, centre);
   const Box& view = window.view;
 
   // The map's size from a coarse lattice sets how long a drawn segment may be; the
