@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hardening_definitions.hpp"
+#include "support/hardening_definitions.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "hardening_support.hpp"
+#include "support/hardening_support.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hardening_support.hpp"
+#include "support/hardening_support.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "definitions/numbers.hpp"
-#include "hardening_support.hpp"
+#include "support/hardening_support.hpp"
 #include "host/error_codes.hpp"
 #include "host/host_abi.hpp"
 #include "transform/grid_record.hpp"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "hardening_definitions.hpp"
-#include "hardening_support.hpp"
+#include "support/hardening_definitions.hpp"
+#include "support/hardening_support.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <map>
 #include <sstream>
 
-#include "chromium_page.hpp"
+#include "support/chromium_page.hpp"
 #include "definitions/projections/registry.hpp"
-#include "png_image.hpp"
-#include "qvnatlas_run.hpp"
+#include "support/png_image.hpp"
+#include "support/qvnatlas_run.hpp"
 
 namespace {
 

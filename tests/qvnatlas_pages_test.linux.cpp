@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qvnatlas_run.hpp"
+#include "support/qvnatlas_run.hpp"
 
 namespace {
 

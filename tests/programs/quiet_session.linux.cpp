@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hardening_definitions.hpp"
-#include "hardening_support.hpp"
+#include "support/hardening_definitions.hpp"
+#include "support/hardening_support.hpp"
 #include "programs/quiet_marks.hpp"
 
 namespace {
