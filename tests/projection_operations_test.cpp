@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "support/create_expectations.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -94,20 +93,6 @@ TEST(ProjectionOperations, ChambFormsItsKeysThroughTheHost) {
                         {"rlat_%d", 1}, {"rlat_%d", 2}, {"rlat_%d", 3},
                         {"rlon_%d", 1}, {"rlon_%d", 2}, {"rlon_%d", 3}}));
   session.release(c.cs);
-}
-
-// A fault in a projection's own key does not refuse: it stays in the object.
-TEST(ProjectionOperations, SetupFaultsStayInTheObject) {
-  DefinitionSession session;
-  struct Case {
-    const char* definition;
-    int32_t object_error;
-  } cases[] = {
-      {"+proj=merc +lat_ts=10d20d +ellps=WGS84", -16},
-      {"+proj=utm +zone=32 +south=maybe +ellps=WGS84", -8},
-      {"+proj=ob_tran +o_proj=merc +o_lat_p=10 +o_lon_p=10d20d +R=1", -16},
-  };
-  for (const Case& k : cases) qvntest::expect_fault_in_object(session, k.definition, k.object_error);
 }
 
 // PROJ receives the projection's own keys, the figure and the common keys: no

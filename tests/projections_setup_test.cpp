@@ -265,8 +265,8 @@ TEST(ProjectionSetup, AcceptsTheEdgesOfEachCondition) {
   }
 }
 
-// A fault in an own key stays in the object when nothing refuses; a number that
-// cannot be read counts as no number for the checks.
+// A fault in an own key does not refuse: it stays in the object when nothing
+// refuses; a number that cannot be read counts as no number for the checks.
 TEST(ProjectionSetup, OwnKeyFaultsStayInTheObject) {
   DefinitionSession session;
   struct Case {
@@ -276,6 +276,9 @@ TEST(ProjectionSetup, OwnKeyFaultsStayInTheObject) {
       {"+proj=hammer +M=abc +R=6370997", qvn::kBadNumber},
       {"+proj=bipc +ns=yes +R=6370997", qvn::kBadBoolean},
       {"+proj=wink2 +lat_1=10d20d +R=6370997", qvn::kMalformedAngle},
+      {"+proj=merc +lat_ts=10d20d +ellps=WGS84", qvn::kMalformedAngle},
+      {"+proj=utm +zone=32 +south=maybe +ellps=WGS84", qvn::kBadBoolean},
+      {"+proj=ob_tran +o_proj=merc +o_lat_p=10 +o_lon_p=10d20d +R=1", qvn::kMalformedAngle},
   };
   for (const Case& k : cases) expect_fault_in_object(session, k.definition, k.object_error);
   const Created refused = session.create("+proj=oea +n=abc +m=1 +R=6370997");
