@@ -17,6 +17,7 @@
 #include "crs_definition.hpp"
 #include "definitions/coord_system.hpp"
 #include "qvnhost.hpp"
+#include "support/program_run.hpp"
 
 namespace {
 
@@ -136,17 +137,7 @@ TEST(CrsDefinition, WithoutTheDatabaseSaysSo) {
 // DHDN), which the module never does: both programs get a data folder that holds
 // only proj.db, so cs2cs uses the 7-parameter shift too. The points lie west of 9.9°E,
 // where that shift (EPSG:1777) is the one cs2cs picks for DHDN.
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using qvntest::Outcome;
 
 // Made on first use, removed when the test program ends.
 struct DatabaseOnlyFolder {
@@ -168,17 +159,8 @@ const std::string& database_only_folder() {
 
 Outcome run(const std::string& program, const std::string& arguments, const std::string& input,
             const std::string& tag) {
-  const std::string base = testing::TempDir() + "qvnconv_crs_" + std::to_string(getpid()) + "_" + tag;
-  std::ofstream(base + ".in") << input;
-  const std::string command = "PROJ_DATA=" + database_only_folder() + " " + program + " " + arguments + " " + base +
-                              ".in >" + base + ".out 2>" + base + ".err";
-  const int status = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.out = read_file(base + ".out");
-  outcome.err = read_file(base + ".err");
-  for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
-  return outcome;
+  return qvntest::run_with_input("PROJ_DATA=" + database_only_folder() + " " + program + " " + arguments, input,
+                                 testing::TempDir() + "qvnconv_crs_" + std::to_string(getpid()) + "_" + tag);
 }
 
 struct Row {

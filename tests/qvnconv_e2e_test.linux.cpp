@@ -16,20 +16,12 @@
 #include <vector>
 
 #include "definitions/table_listing.hpp"
+#include "support/program_run.hpp"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using qvntest::Outcome;
+using qvntest::read_file;
 
 // Runs `program arguments input-file` through the shell; arguments come from the
 // table below and are quoted there where the shell would otherwise change them.
@@ -40,18 +32,7 @@ std::string file_base(const std::string& tag) {
 
 Outcome run(const std::string& program, const std::string& arguments, const std::string& input,
             const std::string& tag) {
-  const std::string base = file_base(tag);
-  std::ofstream(base + ".in") << input;
-  const std::string command = program + " " + arguments + " " + base + ".in >" + base + ".out 2>" +
-                              base + ".err";
-  const int status = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.out = read_file(base + ".out");
-  outcome.err = read_file(base + ".err");
-  for (std::string* text : {&outcome.out, &outcome.err}) std::erase(*text, '\r');
-  for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
-  return outcome;
+  return qvntest::run_with_input(program + " " + arguments, input, file_base(tag));
 }
 
 const char* const kQvnconvCommand = std::getenv("QVNCONV_COMMAND");
