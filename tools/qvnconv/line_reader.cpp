@@ -34,11 +34,11 @@ bool LineReader::fill() {
 
 bool LineReader::next(std::string* line) {
   for (size_t scanned = start_;;) {
-    const void* newline = std::memchr(block_.data() + scanned, '\n', end_ - scanned);
-    if (newline != nullptr) {
-      const size_t at = static_cast<const char*>(newline) - block_.data();
+    const size_t at = scanned == start_ ? next_newline() : newline_from(scanned);
+    if (at != kNone) {
       line->assign(block_.data() + start_, at - start_);
       start_ = at + 1;
+      newline_ = kNone;
       return true;
     }
     const size_t seen = end_ - start_;
@@ -52,8 +52,19 @@ bool LineReader::next(std::string* line) {
   }
 }
 
-bool LineReader::would_wait() const {
-  if (ended_ || std::memchr(block_.data() + start_, '\n', end_ - start_) != nullptr) return false;
+size_t LineReader::newline_from(size_t from) const {
+  const void* newline = std::memchr(block_.data() + from, '\n', end_ - from);
+  return newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - block_.data()) : kNone;
+}
+
+// The newline that ends the buffered line, looked for once and kept for next().
+size_t LineReader::next_newline() {
+  if (newline_ == kNone) newline_ = newline_from(start_);
+  return newline_;
+}
+
+bool LineReader::would_wait() {
+  if (ended_ || next_newline() != kNone) return false;
   return input_would_block(descriptor_);
 }
 

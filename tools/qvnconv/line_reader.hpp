@@ -18,15 +18,19 @@ class LineReader {
   // failed (error() then holds the errno).
   bool next(std::string* line);
   // True when the next line would have to wait for input that is not there yet.
-  bool would_wait() const;
+  bool would_wait();
   int error() const { return error_; }
 
  private:
   bool fill();
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t newline_from(size_t from) const;  // the first newline at or after from, or kNone
+  size_t next_newline();
 
   int descriptor_;
   std::vector<char> block_;
   size_t start_ = 0, end_ = 0;
+  size_t newline_ = kNone;  // the newline that ends the line at start_, when known
   bool ended_ = false;
   int error_ = 0;
 };
