@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "qvnhost.hpp"
 
 namespace qvnfuzz {

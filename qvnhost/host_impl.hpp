@@ -56,12 +56,9 @@ struct Host::Impl {
   void record(Call call);
 
   // The work of each routine, after the slot instance has checked its numbers.
-  int32_t number_reader(qvn::NumberRequest* request);
-  int32_t translate(char* text, int32_t length);
-  int32_t internal_error(int32_t number, int32_t zero);
-  int32_t error_report(int32_t message_set, int32_t message);
-  int32_t message_fetch(char* area, int32_t capacity, int32_t message_set, int32_t message);
-  int32_t format(char* area, int32_t size, const char* format_text, int32_t value);
+#define QVN_HOST_ROUTINE_WORK(id, name, vector, routine, params, args) int32_t name params;
+  QVN_HOST_ROUTINES(QVN_HOST_ROUTINE_WORK)
+#undef QVN_HOST_ROUTINE_WORK
   void* allocate(uint32_t size, uint32_t flags);
   void release(void* block, uint32_t zero, uint32_t four);
   [[noreturn]] void raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv);

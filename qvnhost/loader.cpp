@@ -8,20 +8,6 @@
 namespace qvnhost {
 namespace {
 
-// The host reads the module's records by byte offset, as laid out for the host.
-uint32_t word_at(const void* record, size_t offset) {
-  uint32_t w;
-  std::memcpy(&w, static_cast<const char*>(record) + offset, sizeof w);
-  return w;
-}
-const void* pointer_at(const void* record, size_t offset) {
-  return reinterpret_cast<const void*>(static_cast<uintptr_t>(word_at(record, offset)));
-}
-
-constexpr char kImageMarker[] = "QVN_Image_Information=";
-constexpr uint32_t kImageMagic = 0xB0BDEBEDu;
-constexpr size_t kMagicOffset = 24, kDescriptorListOffset = 84, kFillerOffset = 20;
-
 bool refuse(std::string* why, std::string text) {
   if (why != nullptr) *why = std::move(text);
   return false;
@@ -33,27 +19,26 @@ std::unique_ptr<Module> Module::load(Host& host, const std::string& path, std::s
   std::unique_ptr<Module> module(new Module());
   module->handle_ = open_module_file(path, why);
   if (module->handle_ == nullptr) return nullptr;
-  module->mcn_main_ = reinterpret_cast<decltype(module->mcn_main_)>(module_export(module->handle_, "mcn_main"));
-  module->tkvercn1_ = reinterpret_cast<decltype(module->tkvercn1_)>(module_export(module->handle_, "tkvercn1"));
+  module->mcn_main_ = reinterpret_cast<qvn::ModuleMain>(module_export(module->handle_, qvn::kMainExport));
+  module->tkvercn1_ = reinterpret_cast<qvn::ModuleVersion>(module_export(module->handle_, qvn::kVersionExport));
   if (module->mcn_main_ == nullptr || module->tkvercn1_ == nullptr) {
     refuse(why, "mcn_main or tkvercn1 not exported by " + path);
     return nullptr;
   }
-  const void* image = module->mcn_main_(host.context(), 0);
-  if (image == nullptr || std::memcmp(image, kImageMarker, sizeof kImageMarker) != 0 ||
-      word_at(image, kMagicOffset) != kImageMagic) {
+  const auto* image = static_cast<const qvn::ImageInformation*>(module->mcn_main_(host.context(), 0));
+  if (image == nullptr || std::memcmp(image->marker, qvn::kImageMarker, sizeof qvn::kImageMarker) != 0 ||
+      image->magic != qvn::kImageMagic) {
     refuse(why, "mcn_main returned no image-information record");
     return nullptr;
   }
-  const void* list = pointer_at(image, kDescriptorListOffset);
-  const void* descriptor = list == nullptr ? nullptr : pointer_at(list, 0);
-  const void* filler = descriptor == nullptr ? nullptr : pointer_at(descriptor, kFillerOffset);
+  const qvn::ModuleDescriptor* descriptor = image->descriptors == nullptr ? nullptr : image->descriptors[0];
+  const qvn::MethodTableFiller filler = descriptor == nullptr ? nullptr : descriptor->filler;
   if (filler == nullptr) {
     refuse(why, "no module descriptor with a method-table filler");
     return nullptr;
   }
   qvn::MethodTableHolder holder{{0, 0}, &module->methods_};
-  const int32_t filled = reinterpret_cast<qvn::MethodTableFiller>(const_cast<void*>(filler))(&holder);
+  const int32_t filled = filler(&holder);
   if (filled != 0 || module->methods_.create == nullptr || module->methods_.transform == nullptr ||
       module->methods_.release == nullptr) {
     refuse(why, "the method-table filler left the table incomplete");

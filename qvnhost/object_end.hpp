@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvnhost {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvnhost {
 
@@ -110,8 +110,8 @@ class Module {
   void* handle_ = nullptr;
   const void* image_ = nullptr;
   qvn::MethodTable methods_{};
-  const void* (*mcn_main_)(const qvn::HostContext*, uint32_t) = nullptr;
-  int32_t (*tkvercn1_)(void*) = nullptr;
+  qvn::ModuleMain mcn_main_ = nullptr;
+  qvn::ModuleVersion tkvercn1_ = nullptr;
 };
 
 }  // namespace qvnhost

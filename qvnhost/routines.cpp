@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "host_impl.hpp"
@@ -25,34 +27,19 @@ void check_numbers(RoutineId expected, uint32_t vector, uint32_t routine) {
          routine);
 }
 
+// Each routine's entry for slot S, made from the module's routine table: the
+// signature is the table's, so the bridge and this host agree on it by construction.
+#define QVN_EXPAND(...) __VA_ARGS__
 template <int S>
 struct Routines {
-  static int32_t QVN_BRIDGE_ABI number_reader(uint32_t v, uint32_t r, qvn::NumberRequest* request) {
-    check_numbers(qvn::kNumberReader, v, r);
-    return host_of(S).number_reader(request);
-  }
-  static int32_t QVN_BRIDGE_ABI translate(uint32_t v, uint32_t r, char* text, int32_t length) {
-    check_numbers(qvn::kTranslate, v, r);
-    return host_of(S).translate(text, length);
-  }
-  static int32_t QVN_BRIDGE_ABI internal_error(uint32_t v, uint32_t r, int32_t number, int32_t zero) {
-    check_numbers(qvn::kInternalError, v, r);
-    return host_of(S).internal_error(number, zero);
-  }
-  static int32_t QVN_BRIDGE_ABI error_report(uint32_t v, uint32_t r, int32_t set, int32_t message) {
-    check_numbers(qvn::kErrorReport, v, r);
-    return host_of(S).error_report(set, message);
-  }
-  static int32_t QVN_BRIDGE_ABI message_fetch(uint32_t v, uint32_t r, char* area, int32_t capacity,
-                                              int32_t set, int32_t message) {
-    check_numbers(qvn::kMessageFetch, v, r);
-    return host_of(S).message_fetch(area, capacity, set, message);
-  }
-  static int32_t QVN_BRIDGE_ABI format(uint32_t v, uint32_t r, char* area, int32_t size,
-                                       const char* format_text, int32_t value) {
-    check_numbers(qvn::kFormat, v, r);
-    return host_of(S).format(area, size, format_text, value);
-  }
+#define QVN_HOST_ENTRY(id, name, vector, routine, params, args)     \
+  static int32_t QVN_BRIDGE_ABI name QVN_WITH_NUMBERS params {       \
+    check_numbers(qvn::id, vector_number, routine_number);          \
+    return host_of(S).name(QVN_EXPAND args);                        \
+  }                                                                 \
+  static_assert(std::is_same_v<decltype(&name), qvn::routine_entry::name>);
+  QVN_HOST_ROUTINES(QVN_HOST_ENTRY)
+#undef QVN_HOST_ENTRY
 };
 
 // Every other entry: the module asked for a routine this host does not offer.
@@ -65,16 +52,26 @@ qvn::HostRoutine erase(F f) {
   return reinterpret_cast<qvn::HostRoutine>(f);
 }
 
-struct RoutineSet {
-  qvn::HostRoutine number_reader, translate, internal_error, error_report, message_fetch, format;
+// Where each routine of the table sits: (vector, routine), in table order.
+constexpr qvn::RoutineId kRoutineIds[] = {
+#define QVN_ROUTINE_PLACE(id, name, vector, routine, params, args) qvn::id,
+    QVN_HOST_ROUTINES(QVN_ROUTINE_PLACE)
+#undef QVN_ROUTINE_PLACE
 };
+constexpr size_t kHostRoutineCount = std::size(kRoutineIds);
+
+template <int S>
+std::array<qvn::HostRoutine, kHostRoutineCount> routine_set() {
+  return {
+#define QVN_ERASED_ENTRY(id, name, vector, routine, params, args) erase(&Routines<S>::name),
+      QVN_HOST_ROUTINES(QVN_ERASED_ENTRY)
+#undef QVN_ERASED_ENTRY
+  };
+}
 
 template <int... S>
-constexpr auto make_sets(std::integer_sequence<int, S...>) {
-  return std::array<RoutineSet, sizeof...(S)>{RoutineSet{
-      erase(&Routines<S>::number_reader), erase(&Routines<S>::translate),
-      erase(&Routines<S>::internal_error), erase(&Routines<S>::error_report),
-      erase(&Routines<S>::message_fetch), erase(&Routines<S>::format)}...};
+auto make_sets(std::integer_sequence<int, S...>) {
+  return std::array<std::array<qvn::HostRoutine, kHostRoutineCount>, sizeof...(S)>{routine_set<S>()...};
 }
 
 }  // namespace
@@ -83,13 +80,10 @@ void install_routines(Host::Impl& impl) {
   static const auto sets = make_sets(std::make_integer_sequence<int, kHostSlots>{});
   for (auto& entry : impl.vector0) entry = erase(&unexpected);
   for (auto& entry : impl.vector30) entry = erase(&unexpected);
-  const RoutineSet& set = sets[impl.slot];
-  impl.vector0[qvn::kNumberReader.routine] = set.number_reader;
-  impl.vector0[qvn::kTranslate.routine] = set.translate;
-  impl.vector30[qvn::kInternalError.routine] = set.internal_error;
-  impl.vector30[qvn::kErrorReport.routine] = set.error_report;
-  impl.vector30[qvn::kMessageFetch.routine] = set.message_fetch;
-  impl.vector30[qvn::kFormat.routine] = set.format;
+  for (size_t i = 0; i < kHostRoutineCount; ++i) {
+    const qvn::RoutineId id = kRoutineIds[i];
+    impl.vector_table[id.vector][id.routine] = sets[impl.slot][i];
+  }
 }
 
 int32_t Host::Impl::translate(char* text, int32_t length) {

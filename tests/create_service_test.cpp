@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/create_expectations.hpp"
+#include "definitions/coord_system.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -310,7 +311,7 @@ TEST(CreateService, GeographicAndGeocentricObjects) {
     EXPECT_EQ(c.cs->description, 198);
     EXPECT_EQ(c.cs->es, 0);  // the geographic setup's own figure
     EXPECT_NEAR(c.cs->es_defined, 0.00669437999, 1e-10);
-    EXPECT_NE(c.cs->projection.context, nullptr);
+    EXPECT_NE(qvn::projection_of(c.cs).context, nullptr);
     session.release(c.cs);
   }
   const Created g = session.create("+proj=geocent +datum=WGS84 +units=km");
@@ -319,7 +320,7 @@ TEST(CreateService, GeographicAndGeocentricObjects) {
   EXPECT_EQ(g.cs->is_geographic, 0);
   EXPECT_EQ(g.cs->description, 176);
   EXPECT_EQ(g.cs->to_meter, 1000);
-  EXPECT_NE(g.cs->projection.context, nullptr);
+  EXPECT_NE(qvn::projection_of(g.cs).context, nullptr);
   session.release(g.cs);
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }

@@ -7,7 +7,7 @@
 #include <climits>
 #include <set>
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"
 

@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "definitions/numbers.hpp"
 #include "support/hardening_support.hpp"
-#include "host/error_codes.hpp"
-#include "host/host_abi.hpp"
-#include "transform/grid_record.hpp"
+#include "qvncart_host.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "definitions/named_tables.hpp"
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"
 

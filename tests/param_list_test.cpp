@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "definitions/numbers.hpp"
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 #include "host/memory.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/projections/registry.hpp"
+#include "qvncart_tables.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -349,10 +349,11 @@ TEST(SphereRadii, AreProjsRadii) {
 // geographic and geocentric ones create their objects without PROJ's projection.
 TEST(ProjAgreement, EveryIdentifierIsCovered) {
   DefinitionSession session;
-  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row) {
-    SCOPED_TRACE(row->name);
-    const std::string proj = std::string("+proj=") + row->name + " ";
-    if (row->kind == qvn::ProjectionKind::kProj) {
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
+    const qvn::ListedRow row = qvn::listed_row(qvn::NamedTable::kProjections, i);
+    SCOPED_TRACE(row.name);
+    const std::string proj = std::string("+proj=") + row.name + " ";
+    if (row.fields[0] == std::string(qvn::kProjectedKind)) {
       bool found = false;
       for (const Agreement& a : kAgreements) found = found || std::string(a.definition).find(proj) == 0;
       EXPECT_TRUE(found);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "definitions/coord_system.hpp"
 #include "support/definition_session.hpp"
 
 namespace {
@@ -103,7 +104,7 @@ TEST(ProjectionOperations, ProjSeesOnlyTheCanonicalDefinition) {
       "+proj=utm +zone=32 +datum=potsdam +pm=paris +lon_wrap=10 +units=us-ft +axis=neu "
       "+geoidgrids=x.gtx +nadgrids=@null +lat_1=5 +foo=bar +no_defs +k=2");
   ASSERT_NE(c.cs, nullptr);
-  const std::string definition = proj_pj_info(c.cs->projection.projection).definition;
+  const std::string definition = proj_pj_info(qvn::projection_of(c.cs).projection).definition;
   for (const char* key : {"datum", "towgs84", "nadgrids", "pm=", "lon_wrap", "units", "axis",
                           "geoidgrids", "lat_1", "foo", "no_defs", "init", "ellps"}) {
     EXPECT_EQ(definition.find(key), std::string::npos) << key << " in " << definition;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "host/error_codes.hpp"
+#include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
 
 namespace {

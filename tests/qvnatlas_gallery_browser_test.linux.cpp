@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "support/chromium_page.hpp"
-#include "definitions/projections/registry.hpp"
+#include "qvncart_tables.hpp"
 #include "support/png_image.hpp"
 #include "support/qvnatlas_run.hpp"
 
@@ -24,8 +24,7 @@ constexpr const char* kImageCount =
     " return images.length + ' ' + loaded + ' ' + Math.round(timing.loadEventStart); })()";
 
 TEST(QvnatlasGallery, EveryImageLoadsInChromium) {
-  size_t identifiers = 0;
-  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row) ++identifiers;
+  const size_t identifiers = qvn::listed_rows(qvn::NamedTable::kProjections);
 
   const auto started = std::chrono::steady_clock::now();
   const auto run = qvntest::run_atlas("browser", {}, {});

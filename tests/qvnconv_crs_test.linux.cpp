@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "crs_definition.hpp"
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "qvnhost.hpp"
 #include "support/program_run.hpp"
 

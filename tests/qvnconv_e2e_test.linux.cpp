@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/table_listing.hpp"
+#include "qvncart_tables.hpp"
 #include "support/program_run.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/error_codes.hpp"
+#include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
 
 namespace {

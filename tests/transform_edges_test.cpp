@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "definitions/coord_system.hpp"
-#include "definitions/numbers.hpp"
-#include "host/error_codes.hpp"
+#include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
-#include "transform/grid_record.hpp"
 
 namespace {
 

@@ -66,14 +66,14 @@ class WithContext : public ::testing::Test {
     made.push_back(p);
     return p;
   }
-  qvn::CoordSystem object(double a, double es) {
-    qvn::CoordSystem cs{};
+  qvn::ObjectRecord object(double a, double es) {
+    qvn::ObjectRecord cs{};
     cs.a_defined = a;
     cs.es_defined = es;
     cs.projection.context = context;
     return cs;
   }
-  void forget(qvn::CoordSystem& cs) {
+  void forget(qvn::ObjectRecord& cs) {
     for (PJ*& p : cs.projection.geocentric) {
       if (p) made.push_back(p);
       p = nullptr;
@@ -105,7 +105,7 @@ TEST_F(HelmertTest, AgreesWithProjBothWays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool seven = c.p[3] || c.p[4] || c.p[5] || c.p[6];
-    qvn::CoordSystem cs = object(6378137, 0.006694);
+    qvn::ObjectRecord cs = object(6378137, 0.006694);
     cs.datum_type = seven ? qvn::kDatum7Param : qvn::kDatum3Param;
     for (int i = 0; i < 3; ++i) cs.datum_params[i] = c.p[i];
     for (int i = 3; i < 6; ++i) cs.datum_params[i] = seven ? c.p[i] * kArcsec : 0;
@@ -137,7 +137,7 @@ TEST_F(HelmertTest, AgreesWithProjBothWays) {
 }
 
 TEST_F(HelmertTest, SkipsMissingPointsAndTheElementsBetweenPoints) {
-  qvn::CoordSystem cs = object(6378137, 0.006694);
+  qvn::ObjectRecord cs = object(6378137, 0.006694);
   cs.datum_type = qvn::kDatum7Param;
   const double p[7] = {1, 2, 3, 1e-6, 2e-6, 3e-6, 1.00001};
   std::copy(p, p + 7, cs.datum_params);
@@ -168,7 +168,7 @@ TEST_F(GeocentricTest, SetUpRefusesBadFigures) {
       {NAN, 0, false},
   };
   for (const Case& c : cases) {
-    qvn::CoordSystem cs = object(c.a, c.es);
+    qvn::ObjectRecord cs = object(c.a, c.es);
     EXPECT_EQ(qvn::geocentric_setup(&cs, qvn::Figure::kDefined) != nullptr, c.accepted)
         << c.a << " " << c.es;
     // The WGS84 side never depends on the object's own figure.
@@ -178,7 +178,7 @@ TEST_F(GeocentricTest, SetUpRefusesBadFigures) {
 }
 
 TEST_F(GeocentricTest, ConversionIsMadeOnceAndKept) {
-  qvn::CoordSystem cs = object(6378249.145, 0.006803511282849);
+  qvn::ObjectRecord cs = object(6378249.145, 0.006803511282849);
   PJ* first = qvn::geocentric_setup(&cs, qvn::Figure::kDefined);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(cs.projection.geocentric[0], first);
@@ -190,7 +190,7 @@ TEST_F(GeocentricTest, ConversionIsMadeOnceAndKept) {
 }
 
 TEST_F(GeocentricTest, ConvertsLikeProjAndFailsOnlyBeyondAPole) {
-  qvn::CoordSystem cs = object(6378137, 0.0066943799901413165);
+  qvn::ObjectRecord cs = object(6378137, 0.0066943799901413165);
   PJ* cart = qvn::geocentric_setup(&cs, qvn::Figure::kDefined);
   PJ* reference = make("+proj=cart +ellps=WGS84");
   struct Case {

@@ -8,7 +8,7 @@
 #include "definitions/quiet_end.hpp"
 #include "host/bridge.hpp"
 #include "host/error_codes.hpp"
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvn {
 namespace {

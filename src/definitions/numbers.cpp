@@ -6,7 +6,7 @@
 #include "host/bridge.hpp"
 #include "host/char_tables.hpp"
 #include "host/error_codes.hpp"
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 #include "host/host_state.hpp"
 
 namespace qvn {

@@ -2,14 +2,12 @@
 // reader, never past a comma), integers, angles, and two byte searches.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+
+#include "qvncart_host.hpp"
 
 namespace qvn {
 
-// The NaN the module writes for a value it refuses and for a point it cannot convert
-// (bytes 00 00 00 00 00 D1 FF FF, lowest address first).
-inline constexpr double kMissingValue = std::bit_cast<double>(uint64_t{0xFFFFD10000000000});
 bool is_missing(double v);  // any NaN
 
 double read_number(const char* text);

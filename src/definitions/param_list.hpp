@@ -3,13 +3,9 @@
 
 #include <cstdint>
 
-namespace qvn {
+#include "qvncart_host.hpp"
 
-struct ParamEntry {
-  ParamEntry* next;
-  uint8_t used;   // bit 0 set by every lookup that finds the entry, except presence tests
-  char text[1];   // the entry's own copy, zero-ended; the block is as long as it needs
-};
+namespace qvn {
 
 // Entry with a copy of text less one leading "+", from host memory; null when the
 // host gives no memory.

@@ -1,4 +1,4 @@
-#include "definitions/table_listing.hpp"
+#include "qvncart_tables.hpp"
 
 #include "definitions/named_tables.hpp"
 #include "definitions/projections/registry.hpp"
@@ -13,7 +13,12 @@ int32_t rows_of(const Row* table) {
   return n;
 }
 
-ListedRow from(const ProjectionRow& r) { return {r.name, {"", "", ""}, r.description}; }
+// Indexed by ProjectionKind.
+constexpr const char* kKindNames[] = {kProjectedKind, kGeographicKind, kGeocentricKind};
+
+ListedRow from(const ProjectionRow& r) {
+  return {r.name, {kKindNames[static_cast<int>(r.kind)], "", ""}, r.description};
+}
 ListedRow from(const EllipsoidRow& r) { return {r.name, {r.axis, r.shape, r.description}, 0}; }
 ListedRow from(const DatumRow& r) { return {r.name, {r.ellipsoid, r.comment, ""}, r.definition_message}; }
 ListedRow from(const UnitRow& r) { return {r.name, {r.to_meter, r.full_name, ""}, 0}; }

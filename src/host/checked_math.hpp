@@ -2,7 +2,7 @@
 // the host's raise routine.
 #pragma once
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvn {
 

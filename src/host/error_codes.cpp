@@ -1,7 +1,7 @@
 #include "host/error_codes.hpp"
 
 #include "host/bridge.hpp"
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvn {
 namespace {

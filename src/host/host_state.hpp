@@ -3,7 +3,7 @@
 // goes through these accessors.
 #pragma once
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvn {
 

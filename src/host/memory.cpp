@@ -1,6 +1,6 @@
 #include "host/memory.hpp"
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 #include "host/host_state.hpp"
 
 namespace qvn {

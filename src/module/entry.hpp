@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 extern "C" {
 const void* mcn_main(const qvn::HostContext* host, uint32_t unused);

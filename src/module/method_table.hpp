@@ -1,7 +1,7 @@
 // The method-table filler and the release service.
 #pragma once
 
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 
 namespace qvn {
 

@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
-  PJconsts*& slot = cs->projection.geocentric[static_cast<int32_t>(figure)];
+  PJconsts*& slot = projection_of(cs).geocentric[static_cast<int32_t>(figure)];
   if (slot != nullptr) return slot;
   const Ellipsoid ellipsoid = figure_of(cs, figure);
   const double b = ellipsoid.es == 0.0 ? ellipsoid.a : ellipsoid.a * std::sqrt(1.0 - ellipsoid.es);
@@ -28,7 +28,7 @@ PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
   const double es = b == ellipsoid.a ? 0.0 : ellipsoid.es;
   char definition[80];
   std::snprintf(definition, sizeof definition, "+proj=cart +a=%.17g +es=%.17g", ellipsoid.a, es);
-  slot = proj_create(cs->projection.context, definition);
+  slot = proj_create(projection_of(cs).context, definition);
   return slot;
 }
 

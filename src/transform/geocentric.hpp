@@ -11,7 +11,7 @@
 namespace qvn {
 
 // Which figure a conversion works on: the object's defined one, or WGS84 (the far
-// side of a grid shift). Also the slot in cs->projection.geocentric.
+// side of a grid shift). Also its slot among the projection fields' geocentric conversions.
 enum class Figure : int32_t { kDefined = 0, kWgs84 = 1 };
 
 inline Ellipsoid figure_of(const CoordSystem* cs, Figure figure) {

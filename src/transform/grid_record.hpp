@@ -1,21 +1,11 @@
-// A grid record: one named grid of a grid-shift list. The module never reads grid
-// files, so every record stays in the format "missing" with no shift table.
+// Making and giving back grid records (the record itself: qvncart_host.hpp).
 #pragma once
 
 #include <cstdint>
 
-namespace qvn {
+#include "qvncart_host.hpp"
 
-struct GridRecord {
-  char* name;             // translated copy, held in the record's own block
-  const char* file_name;  // always null: no file is ever looked for
-  const char* format;     // always "missing"
-  int32_t offset;         // position of the grid in its file; always 0
-  void* table;            // shift table; always null
-  GridRecord* next;       // further grid of the same file; always null
-  GridRecord* child;      // finer grid inside this one; always null
-};
-static_assert(sizeof(void*) == 4 && sizeof(GridRecord) == 28, "seven 32-bit fields");
+namespace qvn {
 
 inline constexpr int32_t kGridNameLimit = 127;
 

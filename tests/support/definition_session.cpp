@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "definitions/numbers.hpp"
-#include "host/host_abi.hpp"
+#include "qvncart_host.hpp"
 #include "object_end.hpp"
 
 namespace qvntest {

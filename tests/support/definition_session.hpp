@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "qvnhost.hpp"
 
 namespace qvntest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
 #include "object_end.hpp"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "map_drawing.hpp"
 #include "pages.hpp"
 #include "projector.hpp"
@@ -26,11 +26,11 @@ std::string number(const char* format, double v) {
 }
 
 // What a system without a map is, with the sample point converted by the module.
-std::vector<std::string> about(qvn::ProjectionKind kind, Projector& projector) {
+std::vector<std::string> about(const std::string& kind, Projector& projector) {
   double height = 0;
   const XY p = projector.convert(kSample, &height);
   const std::string from = "13.4\u00b0E 52.5\u00b0N on WGS84 through the module: ";
-  if (kind == qvn::ProjectionKind::kGeocentric)
+  if (kind == qvn::kGeocentricKind)
     return {"A geocentric system, not a map: a point is X, Y and Z from the centre of the earth,",
             "X towards longitude 0 on the equator, Y towards 90\u00b0E and Z towards the north pole.",
             from + "X " + number("%.2f", p.x) + ", Y " + number("%.2f", p.y) + ", Z " + number("%.2f", height)};
@@ -44,7 +44,7 @@ struct Page {
   std::string svg, problem;
 };
 
-Page make_page(qvnhost::Host& host, const qvnhost::Module& module, const qvn::ProjectionRow& row,
+Page make_page(qvnhost::Host& host, const qvnhost::Module& module, const qvn::ListedRow& row,
                const AtlasJob& job) {
   const Example& example = job.examples.at(row.name);
   Page page{{row.name, describe_projection(row.name), example.definition}, "", ""};
@@ -55,8 +55,8 @@ Page make_page(qvnhost::Host& host, const qvnhost::Module& module, const qvn::Pr
     page.svg = text_page(page.heading, {"The module refused this definition: " + why});
     return page;
   }
-  if (row.kind != qvn::ProjectionKind::kProj) {
-    page.svg = text_page(page.heading, about(row.kind, *projector));
+  if (row.fields[0] != std::string(qvn::kProjectedKind)) {
+    page.svg = text_page(page.heading, about(row.fields[0], *projector));
     return page;
   }
   MapDrawing drawing;
@@ -84,7 +84,7 @@ std::vector<std::string> make_atlas(qvnhost::Host& host, const qvnhost::Module& 
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t k; (k = next++) < job.rows.size();) {
-      const Page page = make_page(host, module, *job.rows[k], job);
+      const Page page = make_page(host, module, job.rows[k], job);
       headings[k] = page.heading;
       const std::string path = job.folder + "/" + page.heading.id + ".svg";
       const bool written = write_file(path, page.svg);
@@ -103,8 +103,8 @@ std::vector<std::string> make_atlas(qvnhost::Host& host, const qvnhost::Module& 
 
 bool write_montage(const AtlasJob& job, const std::string& path) {
   std::vector<std::string> pages;
-  for (const qvn::ProjectionRow* row : job.rows) {
-    std::ifstream in(job.folder + "/" + row->name + ".svg", std::ios::binary);
+  for (const qvn::ListedRow& row : job.rows) {
+    std::ifstream in(job.folder + "/" + row.name + ".svg", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) return false;

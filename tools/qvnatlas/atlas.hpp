@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "definitions/projections/registry.hpp"
 #include "examples.hpp"
 #include "land.hpp"
+#include "qvncart_tables.hpp"
 #include "qvnhost.hpp"
 
 namespace qvnatlas {
 
 struct AtlasJob {
-  std::vector<const qvn::ProjectionRow*> rows;  // the identifiers, in table order
+  std::vector<qvn::ListedRow> rows;             // the identifiers, in table order
   std::map<std::string, Example> examples;     // one for each of them
   std::vector<Polygon> land;
   std::string folder;

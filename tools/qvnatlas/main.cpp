@@ -26,10 +26,18 @@ constexpr const char* kUsage =
     "  --threads      pages made side by side (default: one per core, up to 8)\n"
     "  --montage      also the pages side by side in one SVG file, four a row\n";
 
-// The table's row of an identifier, spelt exactly as the row spells it, or null.
-const qvn::ProjectionRow* row_named(const std::string& id) {
-  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row)
-    if (id == row->name) return row;
+// The table's projection rows, in table order.
+std::vector<qvn::ListedRow> projection_rows() {
+  std::vector<qvn::ListedRow> rows;
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i)
+    rows.push_back(qvn::listed_row(qvn::NamedTable::kProjections, i));
+  return rows;
+}
+
+// The row of an identifier, spelt exactly as the row spells it, or null.
+const qvn::ListedRow* row_named(const std::vector<qvn::ListedRow>& rows, const std::string& id) {
+  for (const qvn::ListedRow& row : rows)
+    if (id == row.name) return &row;
   return nullptr;
 }
 
@@ -83,23 +91,24 @@ int main(int argc, char** argv) {
   qvnatlas::AtlasJob job;
   job.folder = folder;
   job.threads = threads;
+  const std::vector<qvn::ListedRow> table = projection_rows();
   if (ids.empty()) {
-    for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row) job.rows.push_back(row);
+    job.rows = table;
   } else {
     for (const std::string& id : ids) {
-      const qvn::ProjectionRow* row = row_named(id);
+      const qvn::ListedRow* row = row_named(table, id);
       if (row == nullptr) return usage_error("\"" + id + "\" is not a projection identifier of the module");
-      job.rows.push_back(row);
+      job.rows.push_back(*row);
     }
   }
 
   std::string error;
   job.examples = qvnatlas::read_examples(definitions, error);
   if (job.examples.empty()) return usage_error(error.empty() ? definitions + " holds no definitions" : error);
-  for (const qvn::ProjectionRow* row : job.rows)
-    if (job.examples.count(row->name) == 0) return usage_error(definitions + " has no definition for " + row->name);
+  for (const qvn::ListedRow& row : job.rows)
+    if (job.examples.count(row.name) == 0) return usage_error(definitions + " has no definition for " + row.name);
   for (const auto& [id, example] : job.examples)
-    if (row_named(id) == nullptr)
+    if (row_named(table, id) == nullptr)
       return usage_error(definitions + " names \"" + id + "\", which is not a projection identifier of the module");
   job.land = qvnatlas::read_land(land, error);
   if (job.land.empty()) return usage_error(error.empty() ? land + " holds no polygons" : error);

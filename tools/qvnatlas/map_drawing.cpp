@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "fill.hpp"
 #include "tracer.hpp"
 #include "window.hpp"

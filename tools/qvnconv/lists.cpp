@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "definitions/table_listing.hpp"
+#include "qvncart_tables.hpp"
 
 namespace qvnconv {
 namespace {

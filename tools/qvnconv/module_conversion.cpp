@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "definitions/coord_system.hpp"
+#include "qvncart_host.hpp"
 #include "object_end.hpp"
 
 namespace qvnconv {

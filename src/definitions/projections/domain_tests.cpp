@@ -27,7 +27,7 @@ int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
   // whose latitude is far from the antipode's passes without any trigonometry.
   const double lower_bound = half_dlat * M_2_PI;
   if (2 * lower_bound * lower_bound > 2 * kAntipodeTolerance) return kOk;
-  const double half_dlon = (point.x - cs->projection.central_meridian - M_PI) / 2;
+  const double half_dlon = (point.x - projection_of(cs).central_meridian - M_PI) / 2;
   const double haversine = std::sin(half_dlat) * std::sin(half_dlat) +
                            std::cos(point.y) * std::cos(antipode_lat) * std::sin(half_dlon) * std::sin(half_dlon);
   return 2 * haversine <= kAntipodeTolerance ? kOutsideDomain : kOk;

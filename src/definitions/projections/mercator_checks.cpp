@@ -33,13 +33,13 @@ int32_t check_utm(CoordSystem* cs, SetupWork& work) {
     const double zone = std::floor((wrap_half_turn(cs->lon_0) + M_PI) * kZonesPerHalfTurn / M_PI);
     zone_index = zone >= kZones ? kZones - 1 : zone >= 0 ? static_cast<int32_t>(zone) : 0;
   }
-  cs->projection.central_meridian = (zone_index + 0.5) * M_PI / kZonesPerHalfTurn - M_PI;
+  projection_of(cs).central_meridian = (zone_index + 0.5) * M_PI / kZonesPerHalfTurn - M_PI;
   return kOk;
 }
 
 // Transverse Mercator is undefined beyond 90 degrees from its central meridian.
 int32_t within_quarter_turn(const CoordSystem* cs, XY point) {
-  double offset = point.x - cs->projection.central_meridian;
+  double offset = point.x - projection_of(cs).central_meridian;
   if (std::fabs(offset) <= M_PI_2) return kOk;  // most points: no wrap needed
   if (!cs->over) offset = wrap_half_turn(offset);
   return std::fabs(offset) > M_PI_2 ? kCoordinateOutOfRange : kOk;

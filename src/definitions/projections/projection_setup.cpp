@@ -21,7 +21,7 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   text.append(row->name);
   SetupWork work{{}, &text};
   read_own_keys(*row, cs, &work.keys);
-  cs->projection.central_meridian = cs->lon_0;
+  projection_of(cs).central_meridian = cs->lon_0;
   if (row->check != nullptr) {
     const int32_t code = row->check(cs, work);
     if (code != kOk) return code;
@@ -35,9 +35,9 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   append_common_part(cs, &text);
   if (!text.complete()) return kQuietEnd;
 
-  PJ* projection = proj_create(cs->projection.context, text.c_str());
+  PJ* projection = proj_create(projection_of(cs).context, text.c_str());
   if (projection == nullptr) return kQuietEnd;
-  cs->projection.projection = projection;
+  projection_of(cs).projection = projection;
   cs->forward = project_forward;
   cs->inverse = proj_pj_info(projection).has_inverse ? project_inverse : nullptr;
   return kOk;
@@ -46,17 +46,17 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
 }  // namespace
 
 CoordSystem* new_projection_record(const ProjectionRow* row) {
-  auto* cs = static_cast<CoordSystem*>(memory_allocate(sizeof(CoordSystem)));
+  auto* cs = static_cast<CoordSystem*>(memory_allocate(sizeof(ObjectRecord)));
   if (cs == nullptr) return nullptr;
   cs->release = release_projection_record;
   cs->description = row->description;
-  cs->projection.row = row;
+  projection_of(cs).row = row;
   return cs;
 }
 
 int32_t projection_setup(const ProjectionRow* row, CoordSystem* cs) {
-  cs->projection.context = make_quiet_context();
-  if (cs->projection.context == nullptr) return kQuietEnd;
+  projection_of(cs).context = make_quiet_context();
+  if (projection_of(cs).context == nullptr) return kQuietEnd;
   switch (row->kind) {
     case ProjectionKind::kGeographic:
       cs->is_geographic = 1;

@@ -1,5 +1,6 @@
-// The module's named tables as plain rows, for programs that show what the module
-// knows (qvnconv's lists): read-only views of the tables themselves, in table order.
+// qvncart_tables.hpp: the module library's named tables as plain rows, for programs
+// that show what the module knows (a converter's lists, an atlas): read-only views of
+// the tables themselves, in table order. Programs link the module's library for them.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@ enum class NamedTable { kProjections, kEllipsoids, kDatums, kUnits, kPrimeMeridi
 
 struct ListedRow {
   const char* name;
-  // Projections: none. Ellipsoids: "a=...", "rf=..." or "b=...", description.
+  // Projections: "projected", "geographic" or "geocentric". Ellipsoids: "a=...", "rf=..." or "b=...", description.
   // Datums: ellipsoid, comment. Units: to-metre factor, full name. Prime
   // meridians: angle. Absent fields are "".
   const char* fields[3];
@@ -18,6 +19,10 @@ struct ListedRow {
   // 0 for none.
   int32_t message;
 };
+
+inline constexpr char kProjectedKind[] = "projected";
+inline constexpr char kGeographicKind[] = "geographic";
+inline constexpr char kGeocentricKind[] = "geocentric";
 
 int32_t listed_rows(NamedTable table);
 ListedRow listed_row(NamedTable table, int32_t index);  // index below listed_rows(table)
