@@ -26,6 +26,15 @@ inline constexpr double kSameFigureTolerance = 5e-11;
 // Beyond this magnitude (radians) a longitude is no coordinate: PROJ refuses it.
 inline constexpr double kLongitudeLimit = 10;
 
+// The haversine of the great-circle distance between two points that lie dlat and
+// dlon apart, at latitudes lat_p and lat_q: sin^2(dlat/2) + cos cos sin^2(dlon/2).
+// Unlike the cosine form it keeps its precision for near points.
+inline double haversine(double dlat, double dlon, double lat_p, double lat_q) {
+  const double half_dlat = std::sin(dlat / 2);
+  const double half_dlon = std::sin(dlon / 2);
+  return half_dlat * half_dlat + std::cos(lat_p) * std::cos(lat_q) * half_dlon * half_dlon;
+}
+
 // The angle in (-pi, pi] that names the same direction.
 inline double wrap_half_turn(double angle) { return std::remainder(angle, 2 * M_PI); }
 

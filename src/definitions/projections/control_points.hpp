@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/projections/inverse_sine_guard.hpp"
 
 namespace qvn {
@@ -16,11 +17,9 @@ struct ControlPoint {
   double lat, lon;
 };
 
-// Great-circle distance by the half-versine form, exact also for near points.
+// Great-circle distance, exact also for near points.
 inline double arc_between(ControlPoint p, ControlPoint q, int32_t* error) {
-  const double half_dlat = std::sin(0.5 * (q.lat - p.lat));
-  const double half_dlon = std::sin(0.5 * (q.lon - p.lon));
-  const double h = half_dlat * half_dlat + std::cos(p.lat) * std::cos(q.lat) * half_dlon * half_dlon;
+  const double h = haversine(q.lat - p.lat, q.lon - p.lon, p.lat, q.lat);
   return 2 * guarded_asin(std::sqrt(h), error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "definitions/geodesy.hpp"
 #include "host/error_codes.hpp"
 
 namespace qvn {
@@ -27,10 +28,9 @@ int32_t short_of_the_antipode(const CoordSystem* cs, XY point) {
   // whose latitude is far from the antipode's passes without any trigonometry.
   const double lower_bound = half_dlat * M_2_PI;
   if (2 * lower_bound * lower_bound > 2 * kAntipodeTolerance) return kOk;
-  const double half_dlon = (point.x - projection_of(cs).central_meridian - M_PI) / 2;
-  const double haversine = std::sin(half_dlat) * std::sin(half_dlat) +
-                           std::cos(point.y) * std::cos(antipode_lat) * std::sin(half_dlon) * std::sin(half_dlon);
-  return 2 * haversine <= kAntipodeTolerance ? kOutsideDomain : kOk;
+  const double dlon = point.x - projection_of(cs).central_meridian - M_PI;
+  const double h = haversine(point.y - antipode_lat, dlon, point.y, antipode_lat);
+  return 2 * h <= kAntipodeTolerance ? kOutsideDomain : kOk;
 }
 
 }  // namespace qvn

@@ -6,28 +6,26 @@
 // both directions use it.
 #include <cmath>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/projections/checks.hpp"
 #include "host/error_codes.hpp"
 
 namespace qvn {
 namespace {
 
-constexpr double kKeepShape = -1;  // the figure's eccentricity squared stays
-
-struct Figure {
-  double a;
-  double es;  // or kKeepShape
-};
+// As the eccentricity squared of a fixed figure: the definition's own stays, only
+// the axis is fixed.
+constexpr double kKeepShape = -1;
 
 struct FixedFigure {
-  Figure ellipsoidal;  // for a definition with an eccentricity
-  Figure spherical;    // for a spherical one
+  Ellipsoid ellipsoidal;  // for a definition with an eccentricity
+  Ellipsoid spherical;    // for a spherical one
 };
 
-constexpr Figure kBessel = {6377397.155, 0.006674372230614};
-constexpr Figure kClarke1866 = {6378206.4, 0.00676865799729};
-constexpr Figure kNormalSphere = {6370997, 0};
-constexpr Figure kNormalRadius = {6370997, kKeepShape};
+constexpr Ellipsoid kBessel = {6377397.155, 0.006674372230614};
+constexpr Ellipsoid kClarke1866 = {6378206.4, 0.00676865799729};
+constexpr Ellipsoid kNormalSphere = {6370997, 0};
+constexpr Ellipsoid kNormalRadius = {6370997, kKeepShape};
 
 constexpr FixedFigure kKrovak = {kBessel, kBessel};
 constexpr FixedFigure kModifiedStereographic = {kClarke1866, kNormalSphere};  // alsk, gs50
@@ -36,7 +34,7 @@ constexpr FixedFigure kGs48 = {kNormalRadius, kNormalRadius};
 // A definition without a figure keeps it: it is refused like every projected one.
 void use_figure(CoordSystem* cs, const FixedFigure& fixed) {
   if (!(cs->a > 0)) return;
-  const Figure& figure = cs->es != 0 ? fixed.ellipsoidal : fixed.spherical;
+  const Ellipsoid& figure = cs->es != 0 ? fixed.ellipsoidal : fixed.spherical;
   cs->a = figure.a;
   if (figure.es != kKeepShape) cs->es = figure.es;
   derive_from_figure(cs);
