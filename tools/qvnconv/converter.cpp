@@ -26,6 +26,7 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
     : input_(input),
       output_(std::move(output)),
       conversions_(std::move(conversions)),
+      conversion_turns_(conversions_.size()),
       out_(out),
       err_(err),
       batch_points_(batch_points),
@@ -33,7 +34,7 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
-  for (Round& round : rounds_) round.slices.resize(conversions_.size());
+  for (Round& round : rounds_) round.slices.resize(std::max<size_t>(conversions_.size(), 2));
 }
 
 Converter::~Converter() {
@@ -90,11 +91,12 @@ void Converter::dispatch() {
   filling_->input = round.input;
 }
 
-// Each conversion takes an even share of the text, cut after the first newline at or
-// after its share's end.
+// Each slice takes an even share of the text, cut after the first newline at or after
+// its share's end. A lone conversion still gets two slices, taking turns at it: while
+// one slice converts, the other cuts and parses or formats its lines.
 void Converter::start_work(Round& round) {
   const char* text = round.text.data();
-  const size_t size = round.text.size(), count = conversions_.size();
+  const size_t size = round.text.size(), count = round.slices.size();
   size_t begin = 0;
   for (size_t w = 0; w < count; ++w) {
     Slice& slice = round.slices[w];
@@ -107,17 +109,18 @@ void Converter::start_work(Round& round) {
     slice.begin = begin, slice.end = end;
     begin = end;
     if (slice.begin == slice.end) continue;
+    const size_t c = w % conversions_.size();
     try {
-      round.workers.emplace_back([this, text, &slice, w] { work_on(text, slice, conversions_[w]); });
+      round.workers.emplace_back([this, text, &slice, c] { work_on(text, slice, c); });
     } catch (const std::system_error&) {
-      work_on(text, slice, conversions_[w]);  // no thread to be had: the work is done here instead
+      work_on(text, slice, c);  // no thread to be had: the work is done here instead
     }
   }
 }
 
 // Cut into lines, parse, convert in batches, format: everything a slice needs, on its
 // own thread.
-void Converter::work_on(const char* text, Slice& slice, BatchConversion& conversion) const {
+void Converter::work_on(const char* text, Slice& slice, size_t conversion) {
   slice.lines.clear();
   slice.x.clear(), slice.y.clear(), slice.z.clear();
   const double scale = input_.geographic ? kRadiansPerDegree : 1.0;
@@ -135,9 +138,13 @@ void Converter::work_on(const char* text, Slice& slice, BatchConversion& convers
     slice.lines.push_back({start, length, coordinates_end});
     start += length + 1;
   }
-  for (size_t first = 0; first < slice.x.size(); first += batch_points_) {
-    const size_t count = std::min(batch_points_, slice.x.size() - first);
-    conversion(static_cast<int32_t>(count), slice.x.data() + first, slice.y.data() + first, slice.z.data() + first);
+  {
+    const std::lock_guard<std::mutex> turn(conversion_turns_[conversion]);
+    for (size_t first = 0; first < slice.x.size(); first += batch_points_) {
+      const size_t count = std::min(batch_points_, slice.x.size() - first);
+      conversions_[conversion](static_cast<int32_t>(count), slice.x.data() + first, slice.y.data() + first,
+                               slice.z.data() + first);
+    }
   }
   size_t point = 0;
   for (size_t i = 0; i < slice.lines.size(); ++i) {

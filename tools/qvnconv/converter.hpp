@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -69,7 +70,7 @@ class Converter {
   };
   static constexpr size_t kText = static_cast<size_t>(-1);           // passed through unchanged
   static constexpr size_t kNoCoordinates = static_cast<size_t>(-2);  // reported, passed through
-  // One conversion's share of a round: the text [begin, end), worked on by its thread.
+  // A share of a round: the text [begin, end), worked on by a thread of its own.
   struct Slice {
     size_t begin = 0, end = 0;
     std::vector<Line> lines;
@@ -83,13 +84,13 @@ class Converter {
     size_t complete = 0;
     std::string name;       // the input they came from, for reports
     uint64_t input = 0;     // which input that is, counted from 1
-    std::vector<Slice> slices;  // one per conversion
+    std::vector<Slice> slices;  // one per conversion, and at least two
     std::vector<std::thread> workers;
   };
 
   void dispatch();
   void start_work(Round& round);
-  void work_on(const char* text, Slice& slice, BatchConversion& conversion) const;
+  void work_on(const char* text, Slice& slice, size_t conversion);
   void wait_for_work(Round& round);
   void write(Round& round);
   void write_output(const char* data, size_t size);
@@ -99,6 +100,7 @@ class Converter {
   LineSyntax input_;
   OutputStyle output_;
   std::vector<BatchConversion> conversions_;
+  std::vector<std::mutex> conversion_turns_;  // one slice at a time in each conversion
   std::FILE* out_;
   std::FILE* err_;
   int write_error_ = 0;
