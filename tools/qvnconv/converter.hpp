@@ -70,8 +70,10 @@ class Converter {
   };
   static constexpr size_t kText = static_cast<size_t>(-1);           // passed through unchanged
   static constexpr size_t kNoCoordinates = static_cast<size_t>(-2);  // reported, passed through
-  // A share of a round: the text [begin, end), worked on by a thread of its own.
-  struct Slice {
+  // A share of a round: the text [begin, end), worked on by a thread of its own. Each
+  // on cache lines of its own, so that threads filling neighbouring slices do not slow
+  // each other down.
+  struct alignas(64) Slice {
     size_t begin = 0, end = 0;
     std::vector<Line> lines;
     std::vector<double> x, y, z;
