@@ -99,7 +99,7 @@ void append_uint(std::string& out, uint64_t v, int min_width) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   for (int n = static_cast<int>(end - buf); n < min_width; ++n) out += '0';
-  out.append(buf, end);
+  out.append(buf, static_cast<size_t>(end - buf));
 }
 
 constexpr uint64_t kPowersOfTen[kMaxSecondsDigits + 1] = {

@@ -72,7 +72,7 @@ bool append_fixed_quick(std::string& out, double value, int digits) {
   char* end = buffer + sizeof buffer;
   char* p = put_fixed_digits(end, n, digits);
   if (std::signbit(value)) *--p = '-';
-  out.append(p, end);
+  out.append(p, static_cast<size_t>(end - p));
   return true;
 }
 
