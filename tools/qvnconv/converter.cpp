@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kRadiansPerDegree = M_PI / 180.0;
 constexpr double kDegreesPerRadian = 180.0 / M_PI;
-constexpr size_t kLineBytes = 32;  // a generous guess at a coordinate line, for sizing rounds
+constexpr size_t kLineBytes = 16;  // about a coordinate line, for sizing rounds
 
 }  // namespace
 
@@ -34,19 +34,32 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
-  for (Round& round : rounds_) round.slices.resize(std::max<size_t>(conversions_.size(), 2));
+  const size_t slices = std::max<size_t>(conversions_.size(), 2);
+  for (Round& each : rounds_) each.slices.resize(slices);
+  for (size_t slice = 0; slice < slices; ++slice) {
+    try {
+      workers_.emplace_back([this, slice] { work(slice); });
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the slices left are worked on by the caller's thread
+    }
+  }
 }
 
 Converter::~Converter() {
-  if (working_ != nullptr) wait_for_work(*working_);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  handed_out_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 bool Converter::convert_stream(std::FILE* in, const std::string& name) {
   InputReader reader(in);
   // A round holds the lines of one input, so that reports can name it.
-  if (!filling_->text.empty()) dispatch();
-  filling_->name = name;
-  filling_->input = ++inputs_;
+  if (!round(handed_).text.empty()) hand_out();
+  round(handed_).name = name;
+  round(handed_).input = ++inputs_;
   while (write_error_ == 0) {
     // Before waiting for more input, what has been read goes out.
     if (reader.would_wait()) {
@@ -54,68 +67,89 @@ bool Converter::convert_stream(std::FILE* in, const std::string& name) {
       errno = 0;
       if (write_error_ == 0 && std::fflush(out_) != 0) write_error_ = errno != 0 ? errno : EIO;
     }
-    Round& round = *filling_;
-    const size_t had = round.text.size();
+    Round& filling = round(handed_);
+    const size_t had = filling.text.size();
     // A line longer than a round makes the round grow until the line is whole.
     const size_t room = had < round_bytes_ ? round_bytes_ - had : had;
-    if (reader.read_into(round.text, room) == 0) break;
-    const size_t last_newline = round.text.rfind('\n');
-    if (last_newline != std::string::npos) round.complete = last_newline + 1;
-    if (round.text.size() >= round_bytes_ && round.complete != 0) dispatch();
+    if (reader.read_into(filling.text, room) == 0) break;
+    const size_t last_newline = filling.text.rfind('\n');
+    if (last_newline != std::string::npos) filling.complete = last_newline + 1;
+    if (filling.text.size() >= round_bytes_ && filling.complete != 0) hand_out();
   }
   // At the end, a last line without a newline is whole too; after a failed read, the
   // line that the failure cut is dropped.
-  Round& round = *filling_;
-  if (reader.error() == 0) round.complete = round.text.size();
-  round.text.resize(round.complete);
+  Round& filling = round(handed_);
+  if (reader.error() == 0) filling.complete = filling.text.size();
+  filling.text.resize(filling.complete);
   errno = reader.error();
   return reader.error() == 0;
 }
 
-// The filling round's whole lines go to the threads; the one before must be done
-// first, as it uses the same conversions, and is written while this one is worked on.
-// The cut line at the end starts the next round.
-void Converter::dispatch() {
-  Round& round = *filling_;
-  carry_.assign(round.text, round.complete);
-  round.text.resize(round.complete);
-  Round* before = working_;
-  if (before != nullptr) wait_for_work(*before);
-  start_work(round);
-  working_ = &round;
-  filling_ = &round == &rounds_[0] ? &rounds_[1] : &rounds_[0];  // idle, or written just below
-  if (before != nullptr) write(*before);
-  filling_->text = carry_;
-  filling_->complete = 0;
-  filling_->name = round.name;
-  filling_->input = round.input;
+// The filling round's whole lines go to the workers; the cut line at its end starts
+// the next round, once a round is free for it (written out).
+void Converter::hand_out() {
+  Round& handed = round(handed_);
+  carry_.assign(handed.text, handed.complete);
+  handed.text.resize(handed.complete);
+  cut_into_slices(handed);
+  handed.slices_done = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++handed_;
+  }
+  handed_out_.notify_all();
+  for (size_t slice = workers_.size(); slice < handed.slices.size(); ++slice) {
+    work_on(handed.text.data(), handed.slices[slice], slice % conversions_.size());
+    finish_slice(handed);
+  }
+  write_rounds(handed_ >= kRounds ? handed_ - kRounds + 1 : 0);
+  Round& next = round(handed_);
+  next.text = carry_;
+  next.complete = 0;
+  next.name = handed.name;
+  next.input = handed.input;
 }
 
 // Each slice takes an even share of the text, cut after the first newline at or after
 // its share's end. A lone conversion still gets two slices, taking turns at it: while
 // one slice converts, the other cuts and parses or formats its lines.
-void Converter::start_work(Round& round) {
-  const char* text = round.text.data();
-  const size_t size = round.text.size(), count = round.slices.size();
+void Converter::cut_into_slices(Round& cut) {
+  const char* text = cut.text.data();
+  const size_t size = cut.text.size(), count = cut.slices.size();
   size_t begin = 0;
   for (size_t w = 0; w < count; ++w) {
-    Slice& slice = round.slices[w];
     size_t end = size;
     if (w + 1 < count) {
       const size_t guess = std::max(begin, size / count * (w + 1));
       const void* newline = guess < size ? std::memchr(text + guess, '\n', size - guess) : nullptr;
       if (newline != nullptr) end = static_cast<const char*>(newline) - text + 1;
     }
-    slice.begin = begin, slice.end = end;
+    cut.slices[w].begin = begin, cut.slices[w].end = end;
     begin = end;
-    if (slice.begin == slice.end) continue;
-    const size_t c = w % conversions_.size();
-    try {
-      round.workers.emplace_back([this, text, &slice, c] { work_on(text, slice, c); });
-    } catch (const std::system_error&) {
-      work_on(text, slice, c);  // no thread to be had: the work is done here instead
-    }
   }
+}
+
+// A worker: its slice of every round handed out, in order, until the converter stops.
+void Converter::work(size_t slice) {
+  for (uint64_t number = 0;; ++number) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      handed_out_.wait(lock, [&] { return number < handed_ || stopping_; });
+      if (number >= handed_) return;
+    }
+    Round& handed = round(number);
+    work_on(handed.text.data(), handed.slices[slice], slice % conversions_.size());
+    finish_slice(handed);
+  }
+}
+
+void Converter::finish_slice(Round& handed) {
+  bool round_done;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    round_done = ++handed.slices_done == handed.slices.size();
+  }
+  if (round_done) slice_done_.notify_one();
 }
 
 // Cut into lines, parse, convert in batches, format: everything a slice needs, on its
@@ -161,17 +195,29 @@ void Converter::work_on(const char* text, Slice& slice, size_t conversion) {
   }
 }
 
-void Converter::wait_for_work(Round& round) {
-  for (std::thread& worker : round.workers) worker.join();
-  round.workers.clear();
-}
-
 // Everything read so far goes out; only a line still being read waits.
 void Converter::flush() {
-  dispatch();
-  wait_for_work(*working_);
-  write(*working_);
-  working_ = nullptr;
+  if (round(handed_).complete != 0) hand_out();
+  write_rounds(handed_);
+}
+
+// Writes the rounds in order: waiting for each until `until` is reached, then the ones
+// that are already done.
+void Converter::write_rounds(uint64_t until) {
+  while (written_ < handed_) {
+    Round& oldest = round(written_);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      const auto done = [&] { return oldest.slices_done == oldest.slices.size(); };
+      if (written_ < until) {
+        slice_done_.wait(lock, done);
+      } else if (!done()) {
+        return;
+      }
+    }
+    write(oldest);
+    ++written_;
+  }
 }
 
 void Converter::write_output(const char* data, size_t size) {
@@ -182,16 +228,16 @@ void Converter::write_output(const char* data, size_t size) {
 
 // The slices in order; each report goes out after the output that came before its
 // line, so that it lines up with the output.
-void Converter::write(Round& round) {
-  if (round.input != written_input_) written_input_ = round.input, written_lines_ = 0;
-  for (Slice& slice : round.slices) {
+void Converter::write(Round& done) {
+  if (done.input != written_input_) written_input_ = done.input, written_lines_ = 0;
+  for (Slice& slice : done.slices) {
     size_t written = 0;
     for (const Report& report : slice.reports) {
       write_output(slice.output.data() + written, report.output_offset - written);
       written = report.output_offset;
       if (write_error_ == 0) std::fflush(out_);
       ++lines_without_coordinates_;
-      std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", round.name.c_str(),
+      std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", done.name.c_str(),
                    static_cast<unsigned long long>(written_lines_ + report.line + 1));
     }
     write_output(slice.output.data() + written, slice.output.size() - written);
@@ -201,8 +247,8 @@ void Converter::write(Round& round) {
     slice.lines.clear();
     slice.begin = slice.end = 0;
   }
-  round.text.clear();
-  round.complete = 0;
+  done.text.clear();
+  done.complete = 0;
 }
 
 void Converter::format_point(std::string& out, std::string_view line, size_t coordinates_end, double first,

@@ -2,12 +2,16 @@
 // lines into rounds, and has each round cut into lines, parsed, converted in batches
 // and formatted the way cs2cs writes it; the lines go out in input order.
 //
-// A round is cut into one slice of text per conversion (each conversion has objects of
-// its own, so their slices run side by side, each on a thread of its own from cutting
-// lines to formatting). While one round is being worked on, the next is read and the
-// one before is written. Memory stays bounded by the two rounds.
+// Each round is cut into one slice of text per conversion. Each conversion has objects
+// of its own and a worker thread of its own that takes its slice of every round in
+// turn, from cutting lines to formatting, so the conversions run side by side. A few
+// rounds are on their way at once: while the workers are on them, the next is read and
+// the finished ones are written in order, and a worker that is done early goes on with
+// its slice of the next round instead of waiting for the others. Memory stays bounded
+// by those few rounds.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -70,9 +74,9 @@ class Converter {
   };
   static constexpr size_t kText = static_cast<size_t>(-1);           // passed through unchanged
   static constexpr size_t kNoCoordinates = static_cast<size_t>(-2);  // reported, passed through
-  // A share of a round: the text [begin, end), worked on by a thread of its own. Each
-  // on cache lines of its own, so that threads filling neighbouring slices do not slow
-  // each other down.
+  // A share of a round: the text [begin, end), worked on by one worker. Each on cache
+  // lines of its own, so that workers filling neighbouring slices do not slow each
+  // other down.
   struct alignas(64) Slice {
     size_t begin = 0, end = 0;
     std::vector<Line> lines;
@@ -87,13 +91,17 @@ class Converter {
     std::string name;       // the input they came from, for reports
     uint64_t input = 0;     // which input that is, counted from 1
     std::vector<Slice> slices;  // one per conversion, and at least two
-    std::vector<std::thread> workers;
+    size_t slices_done = 0;     // under mutex_
   };
+  static constexpr size_t kRounds = 3;  // on their way at once
 
-  void dispatch();
-  void start_work(Round& round);
+  Round& round(uint64_t number) { return rounds_[number % kRounds]; }
+  void hand_out();
+  void cut_into_slices(Round& round);
+  void work(size_t slice);
   void work_on(const char* text, Slice& slice, size_t conversion);
-  void wait_for_work(Round& round);
+  void finish_slice(Round& round);
+  void write_rounds(uint64_t until);
   void write(Round& round);
   void write_output(const char* data, size_t size);
   void format_point(std::string& out, std::string_view line, size_t coordinates_end, double x, double y,
@@ -110,10 +118,15 @@ class Converter {
   size_t round_bytes_;  // about a batch of lines for each conversion
   NumberFormat xy_format_, z_format_;
 
-  Round rounds_[2];
-  Round* filling_ = &rounds_[0];
-  Round* working_ = nullptr;  // the round before, while its threads work on it
-  std::string carry_;         // a line cut by the end of a read, on its way to the next round
+  Round rounds_[kRounds];
+  // Rounds are numbered in input order: those before handed_ are the workers', those
+  // before written_ are out; round handed_ is the one being filled.
+  uint64_t handed_ = 0, written_ = 0;
+  std::mutex mutex_;
+  std::condition_variable handed_out_, slice_done_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;  // a slice each; slices without one are worked on here
+  std::string carry_;                 // a line cut by the end of a read, on its way to the next round
   uint64_t inputs_ = 0;
   uint64_t written_input_ = 0, written_lines_ = 0;  // the lines of that input written so far
   uint64_t lines_without_coordinates_ = 0;
