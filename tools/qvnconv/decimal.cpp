@@ -76,6 +76,21 @@ bool append_fixed_quick(std::string& out, double value, int digits) {
   return true;
 }
 
+// The exact formatter, for what the quick path leaves: kept out of line, so that its
+// large buffer does not weigh on the quick path's calls.
+[[gnu::noinline]] void append_fixed_exact(std::string& out, double value, int digits) {
+  char buffer[400];  // %.<n>f of the largest double with n up to 30 fits
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+  if (ec == std::errc()) {
+    out.append(buffer, static_cast<size_t>(end - buffer));
+    return;
+  }
+  std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", digits, value)) + 1, '\0');
+  text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), "%.*f", digits, value)));
+  out += text;
+}
+
 }  // namespace
 
 size_t read_plain_prefix(std::string_view text, double& value) {
@@ -121,17 +136,7 @@ bool read_decimal(std::string_view text, double& value) {
 }
 
 void append_fixed(std::string& out, double value, int digits) {
-  if (append_fixed_quick(out, value, digits)) return;
-  char buffer[400];  // %.<n>f of the largest double with n up to 30 fits
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
-  if (ec == std::errc()) {
-    out.append(buffer, end);
-    return;
-  }
-  std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", digits, value)) + 1, '\0');
-  text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), "%.*f", digits, value)));
-  out += text;
+  if (!append_fixed_quick(out, value, digits)) append_fixed_exact(out, value, digits);
 }
 
 }  // namespace qvnconv
