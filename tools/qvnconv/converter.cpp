@@ -49,8 +49,8 @@ Converter::~Converter() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    handed_out_.notify_all();
   }
-  handed_out_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -96,8 +96,8 @@ void Converter::hand_out() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     ++handed_;
+    handed_out_.notify_all();
   }
-  handed_out_.notify_all();
   for (size_t slice = workers_.size(); slice < handed.slices.size(); ++slice) {
     work_on(handed.text.data(), handed.slices[slice], slice % conversions_.size());
     finish_slice(handed);
@@ -143,13 +143,10 @@ void Converter::work(size_t slice) {
   }
 }
 
+// Signalled under the lock, as race checkers such as valgrind's drd expect.
 void Converter::finish_slice(Round& handed) {
-  bool round_done;
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    round_done = ++handed.slices_done == handed.slices.size();
-  }
-  if (round_done) slice_done_.notify_one();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (++handed.slices_done == handed.slices.size()) slice_done_.notify_one();
 }
 
 // Cut into lines, parse, convert in batches, format: everything a slice needs, on its
