@@ -30,7 +30,7 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
       out_(out),
       err_(err),
       batch_points_(batch_points),
-      round_bytes_(batch_points * kLineBytes * conversions_.size()),
+      round_bytes_(batch_points * kLineBytes * std::max<size_t>(conversions_.size(), 2)),
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {

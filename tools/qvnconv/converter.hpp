@@ -115,7 +115,7 @@ class Converter {
   std::FILE* err_;
   int write_error_ = 0;
   size_t batch_points_;
-  size_t round_bytes_;  // about a batch of lines for each conversion
+  size_t round_bytes_;  // about a batch of lines for each slice
   NumberFormat xy_format_, z_format_;
 
   Round rounds_[kRounds];
