@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "converter.hpp"
@@ -166,6 +168,41 @@ TEST(Converter, SideBySideConversionsEachTakeTheirBatchesAndKeepTheOrder) {
   }
   std::fclose(in);
   std::fclose(out);
+}
+
+// Rounds finish out of order when one conversion is slow: each still goes out whole,
+// in input order, with its reports numbered by their lines.
+TEST(Converter, UnevenConversionsStillWriteInOrder) {
+  std::string input, expected, expected_reports;
+  for (int i = 1; i <= 3000; ++i) {
+    if (i % 250 == 0) {
+      input += "bad\n", expected += "bad\n";
+      expected_reports += "qvnconv: in.txt:" + std::to_string(i) + ": no coordinates in this line\n";
+    } else {
+      input += std::to_string(i) + " 1\n";
+      expected += std::to_string(i + 1000) + ".00\t1.00 0.00\n";
+    }
+  }
+  std::vector<qvnconv::BatchConversion> conversions;
+  for (size_t w = 0; w < 3; ++w) {
+    conversions.push_back([w](int32_t count, double* x, double*, double*) {
+      if (w == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      for (int32_t i = 0; i < count; ++i) x[i] += 1000;
+    });
+  }
+  std::FILE* in = input_file(input);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  {
+    qvnconv::Converter converter({}, {}, conversions, out, err, 8);
+    converter.convert_stream(in, "in.txt");
+    converter.flush();
+  }
+  EXPECT_EQ(read_all(out), expected);
+  EXPECT_EQ(read_all(err), expected_reports);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
 }
 
 TEST(ModulePath, OptionThenEnvironmentThenProgramFolder) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,50 @@ TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {
     EXPECT_NEAR(parsed.y, c.y, 1e-12) << c.line;
     EXPECT_EQ(parsed.z, c.z) << c.line;
     EXPECT_EQ(line.substr(parsed.coordinates_end), c.rest) << c.line;
+  }
+}
+
+// Plain numbers are read in place, without cutting out their token: each coordinate
+// must come out exactly as the token readers read it, the sign of zero included, and a
+// token that they refuse must still be refused.
+TEST(ParseLine, ReadsEachTokenAsTheTokenReadersDo) {
+  std::vector<std::string> tokens = {"0", "-0", "+0", "5.", ".5", "-.5", "+-3", "-+3", "007.50", "0x10",
+                                     "1e3", "10.5W", "-10.5s", "10d30", "1234567890.12345",
+                                     "1234567890.123456", "0.0000000000000000000000001", "-", "+", ".", "1.2.3"};
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> wide(-2e7, 2e7);
+  std::uniform_int_distribution<int> decimals(0, 17);
+  char buffer[64];
+  for (int i = 0; i < 20000; ++i) {
+    std::snprintf(buffer, sizeof buffer, i % 2 ? "%.*f" : "%+.*f", decimals(random), wide(random) / (i % 3 ? 1 : 1e5));
+    tokens.emplace_back(buffer);
+  }
+  for (const std::string& token : tokens) {
+    const std::string line = token + " " + token + "\t" + token + " rest";
+    for (const bool geographic : {true, false}) {
+      double expected = 0;
+      bool readable;
+      if (geographic) {
+        const auto angle = qvnconv::read_angle(token);
+        readable = angle.has_value();
+        if (readable) expected = *angle;
+      } else {
+        readable = qvnconv::read_number(token, expected);
+      }
+      const auto parsed = qvnconv::parse_line(line, {geographic, false});
+      ASSERT_EQ(parsed.kind == qvnconv::LineKind::kPoint, readable) << token << " " << geographic;
+      if (!readable) continue;
+      for (const double value : {parsed.x, parsed.y}) {
+        ASSERT_EQ(value, expected) << token << " " << geographic;
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << token << " " << geographic;
+      }
+      double z = 0;
+      if (qvnconv::read_number(token, z)) {
+        ASSERT_EQ(parsed.z, z) << token;
+        ASSERT_EQ(std::signbit(parsed.z), std::signbit(z)) << token;
+        ASSERT_EQ(line.substr(parsed.coordinates_end), " rest") << token;
+      }
+    }
   }
 }
 

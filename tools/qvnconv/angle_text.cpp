@@ -15,6 +15,16 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // An unsigned decimal number at t[pos]: digits, an optional fraction, and an
 // exponent only when a digit follows the 'e' (so "5e" is 5 east, "1e2" is 100).
 bool read_unsigned(std::string_view t, size_t& pos, double& value) {
+  const size_t plain = read_plain_prefix(t.substr(pos), value);
+  const size_t after = pos + plain;
+  const bool exponent_follows = after + 1 < t.size() && (t[after] == 'e' || t[after] == 'E') &&
+                                (is_digit(t[after + 1]) || ((t[after + 1] == '+' || t[after + 1] == '-') &&
+                                                            after + 2 < t.size() && is_digit(t[after + 2])));
+  if (plain != 0 && !exponent_follows) {
+    pos = after;
+    return true;
+  }
+  // Long mantissas and exponents: the full reader.
   size_t end = pos, digits = 0;
   for (; end < t.size() && is_digit(t[end]); ++end) ++digits;
   if (end < t.size() && t[end] == '.')
@@ -89,7 +99,7 @@ void append_uint(std::string& out, uint64_t v, int min_width) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   for (int n = static_cast<int>(end - buf); n < min_width; ++n) out += '0';
-  out.append(buf, end);
+  out.append(buf, static_cast<size_t>(end - buf));
 }
 
 constexpr uint64_t kPowersOfTen[kMaxSecondsDigits + 1] = {

@@ -10,14 +10,14 @@
 #include <system_error>
 #include <thread>
 
-#include "line_reader.hpp"
+#include "input_reader.hpp"
 
 namespace qvnconv {
 namespace {
 
 constexpr double kRadiansPerDegree = M_PI / 180.0;
 constexpr double kDegreesPerRadian = 180.0 / M_PI;
-constexpr size_t kMaxPendingText = size_t{1} << 22;  // flush early for very long lines
+constexpr size_t kLineBytes = 16;  // about a coordinate line, for sizing rounds
 
 }  // namespace
 
@@ -26,27 +26,40 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
     : input_(input),
       output_(std::move(output)),
       conversions_(std::move(conversions)),
+      conversion_turns_(conversions_.size()),
       out_(out),
       err_(err),
       batch_points_(batch_points),
-      round_lines_(batch_points * conversions_.size()),
+      round_bytes_(batch_points * kLineBytes * std::max<size_t>(conversions_.size(), 2)),
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
       xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
       z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
-  for (Round& round : rounds_) {
-    round.lines.reserve(round_lines_);
-    round.slices.resize(conversions_.size());
+  const size_t slices = std::max<size_t>(conversions_.size(), 2);
+  for (Round& each : rounds_) each.slices.resize(slices);
+  for (size_t slice = 0; slice < slices; ++slice) {
+    try {
+      workers_.emplace_back([this, slice] { work(slice); });
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the slices left are worked on by the caller's thread
+    }
   }
 }
 
 Converter::~Converter() {
-  if (working_ != nullptr) wait_for_work(*working_);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    handed_out_.notify_all();
+  }
+  for (std::thread& worker : workers_) worker.join();
 }
 
 bool Converter::convert_stream(std::FILE* in, const std::string& name) {
-  LineReader reader(in);
-  std::string line;
-  uint64_t number = 0;
+  InputReader reader(in);
+  // A round holds the lines of one input, so that reports can name it.
+  if (!round(handed_).text.empty()) hand_out();
+  round(handed_).name = name;
+  round(handed_).input = ++inputs_;
   while (write_error_ == 0) {
     // Before waiting for more input, what has been read goes out.
     if (reader.would_wait()) {
@@ -54,108 +67,154 @@ bool Converter::convert_stream(std::FILE* in, const std::string& name) {
       errno = 0;
       if (write_error_ == 0 && std::fflush(out_) != 0) write_error_ = errno != 0 ? errno : EIO;
     }
-    if (!reader.next(&line)) break;
-    add_line(line, name, ++number);
+    Round& filling = round(handed_);
+    const size_t had = filling.text.size();
+    // A line longer than a round makes the round grow until the line is whole.
+    const size_t room = had < round_bytes_ ? round_bytes_ - had : had;
+    if (reader.read_into(filling.text, room) == 0) break;
+    const size_t last_newline = filling.text.rfind('\n');
+    if (last_newline != std::string::npos) filling.complete = last_newline + 1;
+    if (filling.text.size() >= round_bytes_ && filling.complete != 0) hand_out();
   }
+  // At the end, a last line without a newline is whole too; after a failed read, the
+  // line that the failure cut is dropped.
+  Round& filling = round(handed_);
+  if (reader.error() == 0) filling.complete = filling.text.size();
+  filling.text.resize(filling.complete);
   errno = reader.error();
   return reader.error() == 0;
 }
 
-void Converter::add_line(std::string_view line, const std::string& name, uint64_t number) {
-  Round* round = filling_;
-  // A round holds the lines of one input, so that reports can name it.
-  if (!round->lines.empty() && round->name != name) {
-    dispatch();
-    round = filling_;
+// The filling round's whole lines go to the workers; the cut line at its end starts
+// the next round, once a round is free for it (written out).
+void Converter::hand_out() {
+  Round& handed = round(handed_);
+  carry_.assign(handed.text, handed.complete);
+  handed.text.resize(handed.complete);
+  cut_into_slices(handed);
+  handed.slices_done = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++handed_;
+    handed_out_.notify_all();
   }
-  if (round->lines.empty()) {
-    round->name = name;
-    round->first_number = number;
+  for (size_t slice = workers_.size(); slice < handed.slices.size(); ++slice) {
+    work_on(handed.text.data(), handed.slices[slice], slice % conversions_.size());
+    finish_slice(handed);
   }
-  round->lines.push_back({round->text.size(), line.size()});
-  round->text.append(line);
-  if (round->lines.size() >= round_lines_ || round->text.size() >= kMaxPendingText) dispatch();
+  write_rounds(handed_ >= kRounds ? handed_ - kRounds + 1 : 0);
+  Round& next = round(handed_);
+  next.text = carry_;
+  next.complete = 0;
+  next.name = handed.name;
+  next.input = handed.input;
 }
 
-// The filling round goes to the threads; the one before must be done first, as it uses
-// the same conversions, and is written while this one is worked on.
-void Converter::dispatch() {
-  Round& round = *filling_;
-  Round* before = working_;
-  if (before != nullptr) wait_for_work(*before);
-  start_work(round);
-  working_ = &round;
-  filling_ = &round == &rounds_[0] ? &rounds_[1] : &rounds_[0];  // idle, or written just below
-  if (before != nullptr) write(*before);
-}
-
-void Converter::start_work(Round& round) {
-  // A full round gives each conversion one batch; a shorter one is shared out evenly.
-  const size_t lines = round.lines.size();
-  const size_t per_slice = std::min(batch_points_, (lines + conversions_.size() - 1) / conversions_.size());
-  for (size_t w = 0; w < conversions_.size(); ++w) {
-    Slice& slice = round.slices[w];
-    slice.first = std::min(lines, w * per_slice);
-    slice.end = std::min(lines, slice.first + per_slice);
-    if (slice.first == slice.end) continue;
-    try {
-      round.workers.emplace_back([this, &round, &slice, w] { work_on(round, slice, conversions_[w]); });
-    } catch (const std::system_error&) {
-      work_on(round, slice, conversions_[w]);  // no thread to be had: the work is done here instead
+// Each slice takes an even share of the text, cut after the first newline at or after
+// its share's end. A lone conversion still gets two slices, taking turns at it: while
+// one slice converts, the other cuts and parses or formats its lines.
+void Converter::cut_into_slices(Round& cut) {
+  const char* text = cut.text.data();
+  const size_t size = cut.text.size(), count = cut.slices.size();
+  size_t begin = 0;
+  for (size_t w = 0; w < count; ++w) {
+    size_t end = size;
+    if (w + 1 < count) {
+      const size_t guess = std::max(begin, size / count * (w + 1));
+      const void* newline = guess < size ? std::memchr(text + guess, '\n', size - guess) : nullptr;
+      if (newline != nullptr) end = static_cast<const char*>(newline) - text + 1;
     }
+    cut.slices[w].begin = begin, cut.slices[w].end = end;
+    begin = end;
   }
 }
 
-// Parse, convert in batches, format: everything a slice needs, on its own thread.
-void Converter::work_on(Round& round, Slice& slice, BatchConversion& conversion) const {
-  slice.coordinates_end.clear();
+// A worker: its slice of every round handed out, in order, until the converter stops.
+void Converter::work(size_t slice) {
+  for (uint64_t number = 0;; ++number) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      handed_out_.wait(lock, [&] { return number < handed_ || stopping_; });
+      if (number >= handed_) return;
+    }
+    Round& handed = round(number);
+    work_on(handed.text.data(), handed.slices[slice], slice % conversions_.size());
+    finish_slice(handed);
+  }
+}
+
+// Signalled under the lock, as race checkers such as valgrind's drd expect.
+void Converter::finish_slice(Round& handed) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (++handed.slices_done == handed.slices.size()) slice_done_.notify_one();
+}
+
+// Cut into lines, parse, convert in batches, format: everything a slice needs, on its
+// own thread.
+void Converter::work_on(const char* text, Slice& slice, size_t conversion) {
+  slice.lines.clear();
   slice.x.clear(), slice.y.clear(), slice.z.clear();
   const double scale = input_.geographic ? kRadiansPerDegree : 1.0;
-  for (size_t i = slice.first; i < slice.end; ++i) {
-    const std::string_view line(round.text.data() + round.lines[i].start, round.lines[i].length);
-    const ParsedLine parsed = parse_line(line, input_);
+  for (size_t start = slice.begin; start < slice.end;) {
+    const void* newline = std::memchr(text + start, '\n', slice.end - start);
+    const size_t length = newline != nullptr ? static_cast<const char*>(newline) - (text + start) : slice.end - start;
+    const ParsedLine parsed = parse_line(std::string_view(text + start, length), input_);
+    size_t coordinates_end = parsed.kind == LineKind::kText ? kText : kNoCoordinates;
     if (parsed.kind == LineKind::kPoint) {
-      slice.coordinates_end.push_back(parsed.coordinates_end);
+      coordinates_end = parsed.coordinates_end;
       slice.x.push_back(parsed.x * scale);
       slice.y.push_back(parsed.y * scale);
       slice.z.push_back(parsed.z);
-    } else {
-      slice.coordinates_end.push_back(parsed.kind == LineKind::kText ? kText : kNoCoordinates);
+    }
+    slice.lines.push_back({start, length, coordinates_end});
+    start += length + 1;
+  }
+  {
+    const std::lock_guard<std::mutex> turn(conversion_turns_[conversion]);
+    for (size_t first = 0; first < slice.x.size(); first += batch_points_) {
+      const size_t count = std::min(batch_points_, slice.x.size() - first);
+      conversions_[conversion](static_cast<int32_t>(count), slice.x.data() + first, slice.y.data() + first,
+                               slice.z.data() + first);
     }
   }
-  for (size_t first = 0; first < slice.x.size(); first += batch_points_) {
-    const size_t count = std::min(batch_points_, slice.x.size() - first);
-    conversion(static_cast<int32_t>(count), slice.x.data() + first, slice.y.data() + first, slice.z.data() + first);
-  }
   size_t point = 0;
-  for (size_t i = slice.first; i < slice.end; ++i) {
-    const std::string_view line(round.text.data() + round.lines[i].start, round.lines[i].length);
-    const size_t end = slice.coordinates_end[i - slice.first];
-    if (end == kText || end == kNoCoordinates) {
-      if (end == kNoCoordinates) slice.reports.push_back({round.first_number + i, slice.output.size()});
-      slice.output.append(line);
+  for (size_t i = 0; i < slice.lines.size(); ++i) {
+    const Line& line = slice.lines[i];
+    const std::string_view line_text(text + line.start, line.length);
+    if (line.coordinates_end == kText || line.coordinates_end == kNoCoordinates) {
+      if (line.coordinates_end == kNoCoordinates) slice.reports.push_back({i, slice.output.size()});
+      slice.output.append(line_text);
       slice.output += '\n';
     } else {
-      format_point(slice.output, line, end, slice.x[point], slice.y[point], slice.z[point]);
+      format_point(slice.output, line_text, line.coordinates_end, slice.x[point], slice.y[point], slice.z[point]);
       ++point;
     }
   }
 }
 
-void Converter::wait_for_work(Round& round) {
-  for (std::thread& worker : round.workers) worker.join();
-  round.workers.clear();
+// Everything read so far goes out; only a line still being read waits.
+void Converter::flush() {
+  if (round(handed_).complete != 0) hand_out();
+  write_rounds(handed_);
 }
 
-void Converter::flush() {
-  if (working_ != nullptr) {
-    wait_for_work(*working_);
-    write(*working_);
-    working_ = nullptr;
+// Writes the rounds in order: waiting for each until `until` is reached, then the ones
+// that are already done.
+void Converter::write_rounds(uint64_t until) {
+  while (written_ < handed_) {
+    Round& oldest = round(written_);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      const auto done = [&] { return oldest.slices_done == oldest.slices.size(); };
+      if (written_ < until) {
+        slice_done_.wait(lock, done);
+      } else if (!done()) {
+        return;
+      }
+    }
+    write(oldest);
+    ++written_;
   }
-  start_work(*filling_);
-  wait_for_work(*filling_);
-  write(*filling_);
 }
 
 void Converter::write_output(const char* data, size_t size) {
@@ -166,24 +225,27 @@ void Converter::write_output(const char* data, size_t size) {
 
 // The slices in order; each report goes out after the output that came before its
 // line, so that it lines up with the output.
-void Converter::write(Round& round) {
-  for (Slice& slice : round.slices) {
+void Converter::write(Round& done) {
+  if (done.input != written_input_) written_input_ = done.input, written_lines_ = 0;
+  for (Slice& slice : done.slices) {
     size_t written = 0;
     for (const Report& report : slice.reports) {
       write_output(slice.output.data() + written, report.output_offset - written);
       written = report.output_offset;
       if (write_error_ == 0) std::fflush(out_);
       ++lines_without_coordinates_;
-      std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", round.name.c_str(),
-                   static_cast<unsigned long long>(report.number));
+      std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", done.name.c_str(),
+                   static_cast<unsigned long long>(written_lines_ + report.line + 1));
     }
     write_output(slice.output.data() + written, slice.output.size() - written);
+    written_lines_ += slice.lines.size();
     slice.output.clear();
     slice.reports.clear();
-    slice.first = slice.end = 0;
+    slice.lines.clear();
+    slice.begin = slice.end = 0;
   }
-  round.text.clear();
-  round.lines.clear();
+  done.text.clear();
+  done.complete = 0;
 }
 
 void Converter::format_point(std::string& out, std::string_view line, size_t coordinates_end, double first,

@@ -1,7 +1,5 @@
 #include "crs_definition.hpp"
 
-#include <proj.h>
-#include <proj_experimental.h>
 
 #include <cctype>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <numbers>
 #include <sstream>
 #include <string_view>
+
+#include "proj_api.hpp"
 
 // What PROJ 9.1.1's database gives for some codes (the CRS bound to WGS84, as PROJ
 // writes it in +key=value form; +units=m +no_defs +type=crs follow each):
@@ -30,17 +30,20 @@
 namespace qvnconv {
 namespace {
 
+// PROJ's functions: crs_definition() has made sure that they are there.
+const ProjApi& proj() { return *proj_api(); }
+
 struct ContextDeleter {
-  void operator()(PJ_CONTEXT* context) const { proj_context_destroy(context); }
+  void operator()(PJ_CONTEXT* context) const { proj().context_destroy(context); }
 };
 struct ObjectDeleter {
-  void operator()(PJ* object) const { proj_destroy(object); }
+  void operator()(PJ* object) const { proj().destroy(object); }
 };
 struct ListDeleter {
-  void operator()(PJ_OBJ_LIST* list) const { proj_list_destroy(list); }
+  void operator()(PJ_OBJ_LIST* list) const { proj().list_destroy(list); }
 };
 struct FactoryDeleter {
-  void operator()(PJ_OPERATION_FACTORY_CONTEXT* factory) const { proj_operation_factory_context_destroy(factory); }
+  void operator()(PJ_OPERATION_FACTORY_CONTEXT* factory) const { proj().operation_factory_context_destroy(factory); }
 };
 using Object = std::unique_ptr<PJ, ObjectDeleter>;
 
@@ -48,10 +51,10 @@ using Object = std::unique_ptr<PJ, ObjectDeleter>;
 // explains a refusal.
 class Session {
  public:
-  Session() : context_(proj_context_create()) {
+  Session() : context_(proj().context_create()) {
     if (context_ == nullptr) return;  // PROJ's calls would take its default context
-    proj_log_func(context_.get(), &last_error_, &keep_error);
-    proj_log_level(context_.get(), PJ_LOG_ERROR);
+    proj().log_func(context_.get(), &last_error_, &keep_error);
+    proj().log_level(context_.get(), PJ_LOG_ERROR);
   }
   PJ_CONTEXT* get() const { return context_.get(); }
   const std::string& last_error() const { return last_error_; }
@@ -88,11 +91,11 @@ std::string entry_value(const std::string& entries, const std::string& key) {
 
 // The horizontal part: the first of a compound CRS, the source of a bound one.
 Object horizontal_crs(PJ_CONTEXT* context, const PJ* crs) {
-  Object current(proj_clone(context, crs));
+  Object current(proj().clone(context, crs));
   while (current != nullptr) {
-    const PJ_TYPE type = proj_get_type(current.get());
-    if (type == PJ_TYPE_COMPOUND_CRS) current.reset(proj_crs_get_sub_crs(context, current.get(), 0));
-    else if (type == PJ_TYPE_BOUND_CRS) current.reset(proj_get_source_crs(context, current.get()));
+    const PJ_TYPE type = proj().get_type(current.get());
+    if (type == PJ_TYPE_COMPOUND_CRS) current.reset(proj().crs_get_sub_crs(context, current.get(), 0));
+    else if (type == PJ_TYPE_BOUND_CRS) current.reset(proj().get_source_crs(context, current.get()));
     else break;
   }
   return current;
@@ -108,16 +111,16 @@ struct Axes {
 // meridians) only the name tells the northing. Angles must be in degrees, which is
 // what qvnconv reads and writes.
 std::optional<Axes> read_axes(PJ_CONTEXT* context, const PJ* crs, std::string* why) {
-  const Object cs(proj_crs_get_coordinate_system(context, crs));
-  if (cs == nullptr || proj_cs_get_axis_count(context, cs.get()) < 2)
+  const Object cs(proj().crs_get_coordinate_system(context, crs));
+  if (cs == nullptr || proj().cs_get_axis_count(context, cs.get()) < 2)
     return refuse(why, "PROJ gives it no horizontal axes");
-  const bool angles = proj_cs_get_type(context, cs.get()) == PJ_CS_TYPE_ELLIPSOIDAL;
+  const bool angles = proj().cs_get_type(context, cs.get()) == PJ_CS_TYPE_ELLIPSOIDAL;
   Axes axes;
   std::string first_name;
   for (int i = 0; i < 2; ++i) {
     const char *name = nullptr, *direction = nullptr, *unit = nullptr;
     double to_base = 0;
-    proj_cs_get_axis_info(context, cs.get(), i, &name, nullptr, &direction, &to_base, &unit, nullptr, nullptr);
+    proj().cs_get_axis_info(context, cs.get(), i, &name, nullptr, &direction, &to_base, &unit, nullptr, nullptr);
     (i == 0 ? axes.first_direction : axes.second_direction) = direction != nullptr ? direction : "";
     if (i == 0) first_name = name != nullptr ? name : "";
     if (angles && std::fabs(to_base / (std::numbers::pi / 180) - 1) > 1e-12)
@@ -140,9 +143,9 @@ Shift datum_shift(PJ_CONTEXT* context, const std::string& definition) {
   Shift shift{entry_value(definition, "towgs84"), entry_value(definition, "nadgrids")};
   const std::string datum = entry_value(definition, "datum");
   if (datum.empty() || !shift.towgs84.empty() || !shift.nadgrids.empty()) return shift;
-  const Object named(proj_create(context, ("+proj=longlat +datum=" + datum).c_str()));
+  const Object named(proj().create(context, ("+proj=longlat +datum=" + datum).c_str()));
   if (named == nullptr) return shift;
-  const char* expanded = proj_pj_info(named.get()).definition;
+  const char* expanded = proj().pj_info(named.get()).definition;
   const std::string entries = expanded != nullptr ? expanded : "";
   return {entry_value(entries, "towgs84"), entry_value(entries, "nadgrids")};
 }
@@ -150,20 +153,20 @@ Shift datum_shift(PJ_CONTEXT* context, const std::string& definition) {
 // Transformations from the CRS's datum to WGS 84 that PROJ's database knows, grid
 // files included whether they are installed or not, a ballpark (no shift) left out.
 int known_transformations(PJ_CONTEXT* context, const PJ* crs) {
-  const Object geodetic(proj_crs_get_geodetic_crs(context, crs));
-  const Object wgs84(proj_create(context, "EPSG:4326"));
+  const Object geodetic(proj().crs_get_geodetic_crs(context, crs));
+  const Object wgs84(proj().create(context, "EPSG:4326"));
   const std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, FactoryDeleter> factory(
-      proj_create_operation_factory_context(context, nullptr));
+      proj().create_operation_factory_context(context, nullptr));
   if (geodetic == nullptr || wgs84 == nullptr || factory == nullptr) return 0;
-  proj_operation_factory_context_set_grid_availability_use(context, factory.get(), PROJ_GRID_AVAILABILITY_IGNORED);
-  proj_operation_factory_context_set_spatial_criterion(context, factory.get(),
+  proj().operation_factory_context_set_grid_availability_use(context, factory.get(), PROJ_GRID_AVAILABILITY_IGNORED);
+  proj().operation_factory_context_set_spatial_criterion(context, factory.get(),
                                                        PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
   const std::unique_ptr<PJ_OBJ_LIST, ListDeleter> operations(
-      proj_create_operations(context, geodetic.get(), wgs84.get(), factory.get()));
+      proj().create_operations(context, geodetic.get(), wgs84.get(), factory.get()));
   int count = 0;
-  for (int i = 0; operations != nullptr && i < proj_list_get_count(operations.get()); ++i) {
-    const Object operation(proj_list_get(context, operations.get(), i));
-    if (operation != nullptr && !proj_coordoperation_has_ballpark_transformation(context, operation.get())) ++count;
+  for (int i = 0; operations != nullptr && i < proj().list_get_count(operations.get()); ++i) {
+    const Object operation(proj().list_get(context, operations.get(), i));
+    if (operation != nullptr && !proj().coordoperation_has_ballpark_transformation(context, operation.get())) ++count;
   }
   return count;
 }
@@ -173,30 +176,30 @@ int known_transformations(PJ_CONTEXT* context, const PJ* crs) {
 // it (LAEA Europe on ETRS89) takes the shift that PROJ binds its geographic base to.
 std::optional<std::string> bound_definition(PJ_CONTEXT* context, const PJ* crs, const PJ* horizontal) {
   auto text_of = [context](const PJ* object) -> std::optional<std::string> {
-    const char* text = object != nullptr ? proj_as_proj_string(context, object, PJ_PROJ_4, nullptr) : nullptr;
+    const char* text = object != nullptr ? proj().as_proj_string(context, object, PJ_PROJ_4, nullptr) : nullptr;
     if (text == nullptr) return std::nullopt;
     return text;
   };
   // A CRS that PROJ cannot bind comes back as it was.
-  const Object bound(proj_crs_create_bound_crs_to_WGS84(context, crs, nullptr));
+  const Object bound(proj().crs_create_bound_crs_to_WGS84(context, crs, nullptr));
   const std::optional<std::string> text = text_of(bound != nullptr ? bound.get() : crs);
   const Shift shift = text ? datum_shift(context, *text) : Shift{};
   if (!text || !shift.towgs84.empty() || !shift.nadgrids.empty()) return text;
 
-  const Object base(proj_crs_get_geodetic_crs(context, horizontal));
-  const Object base_bound(base != nullptr ? proj_crs_create_bound_crs_to_WGS84(context, base.get(), nullptr) : nullptr);
-  if (base_bound == nullptr || proj_get_type(base_bound.get()) != PJ_TYPE_BOUND_CRS) return text;
-  const Object hub(proj_get_target_crs(context, base_bound.get()));
-  const Object shift_operation(proj_crs_get_coordoperation(context, base_bound.get()));
+  const Object base(proj().crs_get_geodetic_crs(context, horizontal));
+  const Object base_bound(base != nullptr ? proj().crs_create_bound_crs_to_WGS84(context, base.get(), nullptr) : nullptr);
+  if (base_bound == nullptr || proj().get_type(base_bound.get()) != PJ_TYPE_BOUND_CRS) return text;
+  const Object hub(proj().get_target_crs(context, base_bound.get()));
+  const Object shift_operation(proj().crs_get_coordoperation(context, base_bound.get()));
   if (hub == nullptr || shift_operation == nullptr) return text;
-  const Object rebound(proj_crs_create_bound_crs(context, crs, hub.get(), shift_operation.get()));
+  const Object rebound(proj().crs_create_bound_crs(context, crs, hub.get(), shift_operation.get()));
   const std::optional<std::string> rebound_text = text_of(rebound.get());
   return rebound_text ? rebound_text : text;
 }
 
 std::string datum_name(PJ_CONTEXT* context, const PJ* crs) {
-  const Object datum(proj_crs_get_datum_forced(context, crs));
-  const char* name = datum != nullptr ? proj_get_name(datum.get()) : nullptr;
+  const Object datum(proj().crs_get_datum_forced(context, crs));
+  const char* name = datum != nullptr ? proj().get_name(datum.get()) : nullptr;
   return name != nullptr ? name : "its datum";
 }
 
@@ -226,16 +229,18 @@ bool is_crs_reference(const std::string& text) {
 }
 
 std::optional<CrsDefinition> crs_definition(const std::string& text, std::string* why) {
+  std::string unavailable;
+  if (proj_api(&unavailable) == nullptr) return refuse(why, unavailable);
   Session session;
   PJ_CONTEXT* context = session.get();
   if (context == nullptr) return refuse(why, "PROJ cannot start");
-  if (proj_context_get_database_path(context) == nullptr)
+  if (proj().context_get_database_path(context) == nullptr)
     return refuse(why, "no PROJ database (proj.db) found; PROJ_DATA names the folder that holds it");
 
-  const Object crs(proj_create(context, text.c_str()));
+  const Object crs(proj().create(context, text.c_str()));
   if (crs == nullptr)
     return refuse(why, "PROJ does not know it" + (session.last_error().empty() ? "" : " (" + session.last_error() + ")"));
-  if (!proj_is_crs(crs.get())) return refuse(why, "it is not a coordinate reference system");
+  if (!proj().is_crs(crs.get())) return refuse(why, "it is not a coordinate reference system");
 
   const Object horizontal = horizontal_crs(context, crs.get());
   if (horizontal == nullptr) return refuse(why, "PROJ gives it no horizontal part");

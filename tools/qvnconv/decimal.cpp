@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace qvnconv {
 namespace {
@@ -12,32 +14,46 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// [-]digits[.digits] with at most 15 significant digits: the digits make an exact
-// integer and the power of ten is exact, so one division rounds correctly.
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// [-]digits[.digits] making up the whole text.
 bool read_plain(std::string_view text, double& value) {
-  size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  uint64_t mantissa = 0;
-  int digits = 0, fraction_digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      if (mantissa != 0 && ++digits > 15) return false;
-      if (point) ++fraction_digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (text.size() == (negative ? 1u : 0u) + (point ? 1u : 0u)) return false;  // no digit
-  if (fraction_digits > 22) return false;
-  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction_digits];
+  if (negative) text.remove_prefix(1);
+  double magnitude;
+  if (text.empty() || read_plain_prefix(text, magnitude) != text.size()) return false;
   value = negative ? -magnitude : magnitude;
   return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes n backwards, ending before p, with `digits` of its digits after a decimal
+// point and at least one before it. Constant divisors only: they compile to
+// multiplications.
+char* put_fixed_digits(char* p, uint32_t n, int digits) {
+  const auto put_pair = [&] {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
+  };
+  int left = digits;
+  for (; left >= 2; left -= 2) put_pair();
+  if (left == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (digits > 0) *--p = '.';
+  while (n >= 100) put_pair();
+  if (n >= 10) {
+    put_pair();
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  return p;
 }
 
 // printf rounds the exact value of the double. The scaled product below is off by at
@@ -46,26 +62,71 @@ bool read_plain(std::string_view text, double& value) {
 bool append_fixed_quick(std::string& out, double value, int digits) {
   if (digits > 9) return false;
   const double scaled = std::fabs(value) * kPowersOfTen[digits];
-  if (!(scaled < 4294967295.0)) return false;  // NaN too
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact
+  if (!(scaled < 2147483648.0)) return false;  // NaN too
+  const int32_t whole = static_cast<int32_t>(scaled);  // the floor, as scaled is not negative
+  const double fraction = scaled - whole;              // exact
   if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50 + 0x1p-60) return false;
-  uint32_t n = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  const uint32_t n = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
 
-  char buffer[16];
+  char buffer[24];
   char* end = buffer + sizeof buffer;
-  char* p = end;
-  for (int written = 0; n != 0 || written <= digits; ++written) {
-    if (written == digits && digits > 0) *--p = '.';
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  if (std::signbit(value)) out += '-';
-  out.append(p, end);
+  char* p = put_fixed_digits(end, n, digits);
+  if (std::signbit(value)) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
   return true;
 }
 
+// The exact formatter, for what the quick path leaves: kept out of line, so that its
+// large buffer does not weigh on the quick path's calls.
+[[gnu::noinline]] void append_fixed_exact(std::string& out, double value, int digits) {
+  char buffer[400];  // %.<n>f of the largest double with n up to 30 fits
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+  if (ec == std::errc()) {
+    out.append(buffer, static_cast<size_t>(end - buffer));
+    return;
+  }
+  std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", digits, value)) + 1, '\0');
+  text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), "%.*f", digits, value)));
+  out += text;
+}
+
 }  // namespace
+
+size_t read_plain_prefix(std::string_view text, double& value) {
+  const char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* p = start;
+  while (p != end && is_digit(*p)) ++p;
+  const size_t integer_digits = static_cast<size_t>(p - start);
+  size_t fraction_digits = 0;
+  if (p != end && *p == '.') {
+    for (++p; p != end && is_digit(*p); ++p) ++fraction_digits;
+  }
+  const size_t digits = integer_digits + fraction_digits;
+  if (digits == 0 || fraction_digits > 22) return 0;
+  // Up to nine digits fit 32 bits, which are quick here; more take 64 bits, and up to
+  // 15 significant digits the integer stays exact.
+  double mantissa;
+  if (digits <= 9) {
+    uint32_t n = 0;
+    for (const char* c = start; c != p; ++c)
+      if (*c != '.') n = n * 10 + static_cast<uint32_t>(*c - '0');
+    mantissa = n;
+  } else {
+    const char* first = start;
+    while (first != p && (*first == '0' || *first == '.')) ++first;
+    size_t significant = 0;
+    for (const char* c = first; c != p; ++c) significant += *c != '.';
+    if (significant > 15) return 0;
+    uint64_t n = 0;
+    for (const char* c = first; c != p; ++c)
+      if (*c != '.') n = n * 10 + static_cast<uint64_t>(*c - '0');
+    mantissa = static_cast<double>(n);
+  }
+  value = mantissa / kPowersOfTen[fraction_digits];
+  return static_cast<size_t>(p - start);
+}
 
 bool read_decimal(std::string_view text, double& value) {
   if (read_plain(text, value)) return true;
@@ -75,17 +136,7 @@ bool read_decimal(std::string_view text, double& value) {
 }
 
 void append_fixed(std::string& out, double value, int digits) {
-  if (append_fixed_quick(out, value, digits)) return;
-  char buffer[400];  // %.<n>f of the largest double with n up to 30 fits
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
-  if (ec == std::errc()) {
-    out.append(buffer, end);
-    return;
-  }
-  std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", digits, value)) + 1, '\0');
-  text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), "%.*f", digits, value)));
-  out += text;
+  if (!append_fixed_quick(out, value, digits)) append_fixed_exact(out, value, digits);
 }
 
 }  // namespace qvnconv

@@ -1,7 +1,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "line_reader.hpp"
+#include "input_reader.hpp"
 
 namespace qvnconv {
 

@@ -1,7 +1,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "line_reader.hpp"
+#include "input_reader.hpp"
 
 namespace qvnconv {
 

@@ -10,12 +10,32 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+void skip_blanks(std::string_view line, size_t& pos) {
+  while (pos < line.size() && is_blank(line[pos])) ++pos;
+}
+
 // The next blank-separated token at or after pos; empty at the end of the line.
 std::string_view next_token(std::string_view line, size_t& pos) {
-  while (pos < line.size() && is_blank(line[pos])) ++pos;
+  skip_blanks(line, pos);
   const size_t start = pos;
   while (pos < line.size() && !is_blank(line[pos])) ++pos;
   return line.substr(start, pos - start);
+}
+
+// The common case read in place, without cutting out the token first: a plain number,
+// [+|-]digits[.digits], that the next blank or the end of the line ends. It reads the
+// same value as read_number and read_angle would; anything else is left to them.
+bool read_plain_token(std::string_view line, size_t& pos, double& value) {
+  size_t at = pos;
+  const bool negative = at < line.size() && line[at] == '-';
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) ++at;
+  double magnitude;
+  const size_t length = read_plain_prefix(line.substr(at), magnitude);
+  at += length;
+  if (length == 0 || (at < line.size() && !is_blank(line[at]))) return false;
+  value = negative ? -magnitude : magnitude;
+  pos = at;
+  return true;
 }
 
 }  // namespace
@@ -34,10 +54,12 @@ bool read_number(std::string_view token, double& value) {
 ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
   ParsedLine parsed;
   size_t pos = 0;
-  while (pos < line.size() && is_blank(line[pos])) ++pos;
+  skip_blanks(line, pos);
   if (pos == line.size() || line[0] == syntax.control) return parsed;
 
   auto read_coordinate = [&](double& value) {
+    skip_blanks(line, pos);
+    if (read_plain_token(line, pos, value)) return true;
     const std::string_view token = next_token(line, pos);
     if (!syntax.geographic) return read_number(token, value);
     const std::optional<double> angle = read_angle(token);
@@ -51,7 +73,8 @@ ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
   parsed.coordinates_end = pos;
 
   size_t after_z = pos;
-  if (read_number(next_token(line, after_z), parsed.z)) {
+  skip_blanks(line, after_z);
+  if (read_plain_token(line, after_z, parsed.z) || read_number(next_token(line, after_z), parsed.z)) {
     parsed.coordinates_end = after_z;
   } else {
     parsed.z = 0;

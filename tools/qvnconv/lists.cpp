@@ -1,19 +1,19 @@
 #include "lists.hpp"
 
-#include <proj.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "proj_api.hpp"
 #include "qvncart_tables.hpp"
 
 namespace qvnconv {
 namespace {
 
 // The first line of PROJ's own description of an identifier, "" when PROJ has none.
-std::string projection_description(const char* id) {
-  for (const PJ_OPERATIONS* op = proj_list_operations(); op != nullptr && op->id != nullptr; ++op) {
+std::string projection_description(const ProjApi* proj, const char* id) {
+  if (proj == nullptr) return "";
+  for (const PJ_OPERATIONS* op = proj->list_operations(); op != nullptr && op->id != nullptr; ++op) {
     if (std::strcmp(op->id, id) != 0 || op->descr == nullptr || *op->descr == nullptr) continue;
     const std::string text = *op->descr;
     return text.substr(0, text.find('\n'));
@@ -22,11 +22,17 @@ std::string projection_description(const char* id) {
 }
 
 void print_table(std::FILE* out, qvn::NamedTable table, const qvnhost::Host& host) {
+  const ProjApi* proj = nullptr;
+  if (table == qvn::NamedTable::kProjections) {
+    std::string why;
+    proj = proj_api(&why);
+    if (proj == nullptr) std::fprintf(stderr, "qvnconv: the projections come without descriptions: %s\n", why.c_str());
+  }
   for (int32_t i = 0; i < qvn::listed_rows(table); ++i) {
     const qvn::ListedRow row = qvn::listed_row(table, i);
     switch (table) {
       case qvn::NamedTable::kProjections:
-        std::fprintf(out, "%-10s : %s\n", row.name, projection_description(row.name).c_str());
+        std::fprintf(out, "%-10s : %s\n", row.name, projection_description(proj, row.name).c_str());
         break;
       case qvn::NamedTable::kEllipsoids:
         std::fprintf(out, "%9s %-16s %-16s %s\n", row.name, row.fields[0], row.fields[1], row.fields[2]);

@@ -1,6 +1,7 @@
 #include "number_format.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "decimal.hpp"
@@ -40,6 +41,7 @@ std::optional<NumberFormat> NumberFormat::from_printf(std::string_view format) {
     result.fixed_digits_ = 0;
     std::from_chars(format.data() + 2, format.data() + format.size() - 1, result.fixed_digits_);
   }
+  result.append_formatted(result.zero_, 0.0);
   return result;
 }
 
@@ -47,10 +49,19 @@ NumberFormat NumberFormat::fixed(int digits) {
   NumberFormat result;
   result.fixed_digits_ = digits;
   result.printf_format_ = "%." + std::to_string(digits) + "f";
+  result.append_formatted(result.zero_, 0.0);
   return result;
 }
 
 void NumberFormat::append(std::string& out, double value) const {
+  if (value == 0 && !std::signbit(value)) {
+    out += zero_;
+    return;
+  }
+  append_formatted(out, value);
+}
+
+void NumberFormat::append_formatted(std::string& out, double value) const {
   if (fixed_digits_ >= 0) {
     append_fixed(out, value, fixed_digits_);
     return;

@@ -22,8 +22,11 @@ class NumberFormat {
   void append(std::string& out, double value) const;
 
  private:
+  void append_formatted(std::string& out, double value) const;
+
   std::string printf_format_;
   int fixed_digits_ = -1;  // >= 0: written without printf, same text as "%.<n>f"
+  std::string zero_;       // how 0 is written: the height of most lines, so kept ready
 };
 
 }  // namespace qvnconv
