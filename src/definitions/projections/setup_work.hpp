@@ -38,6 +38,9 @@ struct OwnKeys {
 struct SetupWork {
   OwnKeys keys;
   DefinitionText* text;
+  // The row whose inverse PROJ's operation has or lacks: the projection's own, or
+  // the rotated one of ob_tran.
+  const ProjectionRow* inverse_of = nullptr;
 };
 
 // A key holding "%d" stands for the keys numbered 1 to kNumberedKeys.
