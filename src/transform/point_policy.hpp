@@ -2,10 +2,13 @@
 // failure policy; a point that cannot be converted gets the module's missing value.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "definitions/coord_system.hpp"
 #include "definitions/numbers.hpp"
+#include "definitions/projections/point_operations.hpp"
+#include "host/error_codes.hpp"
 #include "transform/points.hpp"
 
 namespace qvn {
@@ -17,11 +20,46 @@ enum class PointFate : uint8_t {
 };
 
 // code is what the step left in its object's error code; count is the call's.
-PointFate point_fate(int32_t code, int32_t count);
+PointFate failed_point_fate(int32_t code, int32_t count);
+inline PointFate point_fate(int32_t code, int32_t count) {
+  return code == kOk ? PointFate::kWrite : failed_point_fate(code, count);
+}
 
-// Runs step (cs->forward or cs->inverse) on x and y of every point that is not
-// missing. Returns 0, or the code that ended the call: the failing point and the
-// later ones then keep what they held.
-int32_t project_points(PointOperation step, CoordSystem* cs, const Points& points);
+// Runs step (the object's forward or inverse operation, or a callable doing the
+// same) on x and y of every point that is not missing. Returns 0, or the code that
+// ended the call: the failing point and the later ones then keep what they held.
+template <typename Step>
+int32_t project_points(Step step, CoordSystem* cs, const Points& points) {
+  for (int32_t i = 0; i < points.count; ++i) {
+    double& x = points.x[points.at(i)];
+    double& y = points.y[points.at(i)];
+    if (std::isnan(x)) continue;
+    const XY result = step(XY{x, y}, cs);
+    switch (point_fate(cs->error, points.count)) {
+      case PointFate::kWrite:
+        x = result.x;
+        y = result.y;
+        break;
+      case PointFate::kMark:
+        x = kMissingValue;
+        y = kMissingValue;
+        break;
+      case PointFate::kEnd:
+        return cs->error;
+    }
+  }
+  return kOk;
+}
+
+// The stages' call of a projection step: the module's own operations are called by
+// name, so that the compiler inlines them in the point loop, which runs once for
+// every point; any other operation is called through the object.
+inline int32_t project_points(PointOperation step, CoordSystem* cs, const Points& points) {
+  if (step == project_forward)
+    return project_points([](XY p, CoordSystem* c) { return project_forward(p, c); }, cs, points);
+  if (step == project_inverse)
+    return project_points([](XY p, CoordSystem* c) { return project_inverse(p, c); }, cs, points);
+  return project_points<PointOperation>(step, cs, points);
+}
 
 }  // namespace qvn

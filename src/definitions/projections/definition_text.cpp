@@ -22,8 +22,7 @@ void DefinitionText::append(const char* text) {
 
 void DefinitionText::append_number(double value) {
   char digits[32];
-  const auto result =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
   append_span(digits, static_cast<int32_t>(result.ptr - digits));
 }
 

@@ -1,6 +1,8 @@
 // A bounded text into which the projection layer writes the definition that PROJ
-// receives. Numbers are written without the locale: 17 significant digits, so that
-// PROJ reads back exactly the double the module holds.
+// receives. Numbers are written without the locale in the shortest form that reads
+// back as exactly the double the module holds: PROJ's number reader rounds correctly
+// on both platforms (the C library's on Linux, mingw's own on Windows), and PROJ's
+// parsing of a definition takes time in proportion to its length.
 #pragma once
 
 #include <cstdint>

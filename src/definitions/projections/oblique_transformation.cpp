@@ -35,6 +35,7 @@ int32_t check_ob_tran(CoordSystem* cs, SetupWork& work) {
   const ProjectionRow* rotated = find_projection(name);
   if (rotated == nullptr) return kUnknownOProj;
   if (!rotated_setup(*rotated, cs, work.text)) return kQuietEnd;
+  work.inverse_of = rotated;
 
   const OwnKeys& k = work.keys;
   if (k.present("ro_alpha")) {

@@ -19,7 +19,7 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   DefinitionText text;
   text.append("+proj=");
   text.append(row->name);
-  SetupWork work{{}, &text};
+  SetupWork work{{}, &text, row};
   read_own_keys(*row, cs, &work.keys);
   projection_of(cs).central_meridian = cs->lon_0;
   if (row->check != nullptr) {
@@ -39,7 +39,9 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   if (projection == nullptr) return kQuietEnd;
   projection_of(cs).projection = projection;
   cs->forward = project_forward;
-  cs->inverse = proj_pj_info(projection).has_inverse ? project_inverse : nullptr;
+  // From the registry: PROJ's own answer (proj_pj_info) first builds the operation's
+  // whole definition text again, which costs a create as much as the module's checks.
+  cs->inverse = work.inverse_of->inverse ? project_inverse : nullptr;
   return kOk;
 }
 

@@ -42,6 +42,7 @@ struct ProjectionRow {
   int32_t forward_failure = kOutsideDomain;    // code for PROJ's "outside the domain" going forward
   int32_t inverse_failure = kOutsideDomain;    // the same going back
   DomainTest forward_domain = nullptr;
+  bool inverse = true;                         // PROJ has an inverse operation for it
 };
 
 extern const ProjectionRow kProjections[];  // ended by a row without a name

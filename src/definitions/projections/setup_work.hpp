@@ -38,6 +38,9 @@ struct OwnKeys {
 struct SetupWork {
   OwnKeys keys;
   DefinitionText* text;
+  // The row whose inverse PROJ's operation has or lacks: the projection's own, or
+  // the rotated one of ob_tran.
+  const ProjectionRow* inverse_of = nullptr;
 };
 
 // A key holding "%d" stands for the keys numbered 1 to kNumberedKeys.
@@ -56,8 +59,8 @@ constexpr int32_t own_key_count(const KeyName* keys) {
 void read_own_keys(const ProjectionRow& row, CoordSystem* cs, OwnKeys* keys);
 
 // Appends "+name=value" for every present key in PROJ's syntax: angles as radians
-// with an "r", numbers with 17 digits, integers, booleans as bare keys when true,
-// texts when they are a plain word. A missing number (a lookup fault) is left out.
+// with an "r", numbers in their shortest exact form, integers, booleans as bare keys
+// when true, texts when they are a plain word. A missing number (a lookup fault) is left out.
 // False when a text value is not a plain word.
 bool append_own_keys(const OwnKeys& keys, DefinitionText* text);
 
