@@ -263,7 +263,9 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
 }
 
 // A failed write ends the run with a message and status 1: a full device, and a pipe
-// closed by its reader while SIGPIPE is ignored (the program then sees EPIPE).
+// closed by its reader while SIGPIPE is ignored (the program then sees EPIPE). With
+// two threads a round ends inside a line, so a cut line is pending when the write fails:
+// it must not be converted and reported as a line of its own.
 TEST(Qvnconv, OutputErrorsAreErrors) {
   std::string input;
   for (int i = 0; i < 200000; ++i) input += "10 52\n";
@@ -273,8 +275,8 @@ TEST(Qvnconv, OutputErrorsAreErrors) {
     const char* name;
     std::string command;
   } cases[] = {
-      {"full", QVNCONV + " " + kWgs84 + " +to " + kUtm32 + " " + base + ".in >/dev/full 2>" + base + ".err"},
-      {"closed pipe", "trap '' PIPE; set -o pipefail; " + QVNCONV + " " + kWgs84 + " +to " + kUtm32 + " " + base +
+      {"full", QVNCONV + " --threads 2 " + kWgs84 + " +to " + kUtm32 + " " + base + ".in >/dev/full 2>" + base + ".err"},
+      {"closed pipe", "trap '' PIPE; set -o pipefail; " + QVNCONV + " --threads 2 " + kWgs84 + " +to " + kUtm32 + " " + base +
                           ".in 2>" + base + ".err | head -n 1 >/dev/null"},
   };
   for (const auto& c : cases) {

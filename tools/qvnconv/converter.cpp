@@ -77,9 +77,11 @@ bool Converter::convert_stream(std::FILE* in, const std::string& name) {
     if (filling.text.size() >= round_bytes_ && filling.complete != 0) hand_out();
   }
   // At the end, a last line without a newline is whole too; after a failed read, the
-  // line that the failure cut is dropped.
+  // line that the failure cut is dropped, and after a failed write everything read
+  // and not yet handed out (which may begin with a cut line).
   Round& filling = round(handed_);
-  if (reader.error() == 0) filling.complete = filling.text.size();
+  if (write_error_ != 0) filling.complete = 0;
+  else if (reader.error() == 0) filling.complete = filling.text.size();
   filling.text.resize(filling.complete);
   errno = reader.error();
   return reader.error() == 0;
@@ -232,6 +234,8 @@ void Converter::write(Round& done) {
     for (const Report& report : slice.reports) {
       write_output(slice.output.data() + written, report.output_offset - written);
       written = report.output_offset;
+      // Once the output has failed, the run ends with that message alone.
+      if (write_error_ != 0) break;
       if (write_error_ == 0) std::fflush(out_);
       ++lines_without_coordinates_;
       std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", done.name.c_str(),
