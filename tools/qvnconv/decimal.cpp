@@ -114,14 +114,13 @@ size_t read_plain_prefix(std::string_view text, double& value) {
       if (*c != '.') n = n * 10 + static_cast<uint32_t>(*c - '0');
     mantissa = n;
   } else {
-    const char* first = start;
-    while (first != p && (*first == '0' || *first == '.')) ++first;
-    size_t significant = 0;
-    for (const char* c = first; c != p; ++c) significant += *c != '.';
-    if (significant > 15) return 0;
     uint64_t n = 0;
-    for (const char* c = first; c != p; ++c)
-      if (*c != '.') n = n * 10 + static_cast<uint64_t>(*c - '0');
+    int significant = 0;  // digits from the first one that is not zero
+    for (const char* c = start; c != p; ++c) {
+      if (*c == '.') continue;
+      n = n * 10 + static_cast<uint64_t>(*c - '0');
+      if (n != 0 && ++significant > 15) return 0;
+    }
     mantissa = static_cast<double>(n);
   }
   value = mantissa / kPowersOfTen[fraction_digits];
