@@ -8,14 +8,17 @@
 # compiler flags, so a second build on the same machine reuses it
 # (QVN_DEPS_CACHE, default ~/.cache/qvncart).
 #
-# PROJ is compiled with the flags of Debian's own i386 libproj (-O2, x87 arithmetic), on
-# Windows too: the agreement tests compare the module with that library to 1e-9, and an
-# SSE or -O3 build of PROJ answers differently at the edges of some projections' domains.
-# (mingw has no stack protector or fortified C library without libssp; those flags do
-# not touch the arithmetic.)
+# PROJ is compiled with the flags of Debian's own i386 libproj (-O2), on Windows too,
+# and with SSE2 arithmetic except in the few files whose projections decide
+# differently at the rim of their domain with it (scripts/proj_arithmetic.sh): the
+# agreement tests compare the module with Debian's x87 library to 1e-9, and take the
+# same points as in or out of each domain. (mingw has no stack protector or fortified
+# C library without libssp; those flags do not touch the arithmetic.)
 set -euo pipefail
 
 target=${1:-linux}
+here=$(cd "$(dirname "$0")/.." && pwd)
+launcher="$here/scripts/proj_arithmetic.sh"
 cache=${QVN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvncart}
 jobs=$(nproc)
 
@@ -50,7 +53,7 @@ case $target in
   *) echo "deps: unknown target $target (linux or windows)" >&2; exit 2 ;;
 esac
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$cflags" "$sqlite_defines" "${proj_options[*]}" \
-  "$("$cc" --version | head -n 1)" | sha256sum | cut -c 1-12)
+  "$("$cc" --version | head -n 1)" "$(cat "$launcher")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -93,11 +96,12 @@ mkdir -p "$work/sqlite-build"
 "$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
-log "building PROJ $proj_version for $target (static, x87)"
+log "building PROJ $proj_version for $target (static, SSE2 and x87)"
 # PROJ makes its proj.db with a native sqlite3 program; the module never reads a
 # database, so the step is given a program that only creates the file.
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX="$stage" \
   -DCMAKE_INSTALL_LIBDIR=lib \
   -DSQLITE3_INCLUDE_DIR="$stage/include" -DSQLITE3_LIBRARY="$stage/lib/libsqlite3.a" \

@@ -2,6 +2,8 @@
 
 #include <proj.h>
 
+#include "definitions/projections/proj_database.hpp"
+
 namespace qvn {
 namespace {
 
@@ -40,6 +42,7 @@ pj_ctx* make_quiet_context() {
   proj_log_func(context, nullptr, log_nothing);
   proj_log_level(context, PJ_LOG_NONE);
   proj_context_set_enable_network(context, 0);
+  offer_memory_database(context);
   return context;
 }
 

@@ -1,0 +1,19 @@
+// PROJ asks a context for its database whenever it builds an operation. Finding none,
+// it throws and catches an exception inside itself, which costs about as much as the
+// rest of a small create (and ob_tran's setup asks twice more). The module reads no
+// files, so it hands each context a database of its own making instead: only the
+// layout record that PROJ checks, in SQLite's in-memory file system. PROJ opens it
+// once and then finds it in its cache of open databases. The definitions that the
+// module hands PROJ need nothing from a database, so nothing is ever read from it.
+#pragma once
+
+struct pj_ctx;
+
+namespace qvn {
+
+// Gives the context the in-memory database, made on the first call. Where it cannot
+// (SQLite refuses, or PROJ's environment names auxiliary database files, which PROJ
+// would then open), the context stays without one, as PROJ works without it.
+void offer_memory_database(pj_ctx* context);
+
+}  // namespace qvn
