@@ -23,12 +23,14 @@ constexpr char kTraced[] =
     "open,openat,openat2,creat,truncate,mkdir,unlink,unlinkat,rename,renameat,write,writev,"
     "pwrite64,pwritev,pwritev2,sendto,sendmsg,connect";
 
-TEST(Quiet, NoFileOpenedAndNothingWrittenAfterLoading) {
+// Runs the session under strace with the given environment and returns the traced
+// calls between its marks.
+std::vector<std::string> calls_between_marks(const std::string& environment) {
   const std::string trace = ::testing::TempDir() + "qvncart-quiet-" + std::to_string(getpid()) + ".trace";
   // LeakSanitizer cannot run under ptrace; leaks are the other tests' business.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 96 -o " + trace +
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + environment + " strace -f -qq -s 96 -o " + trace +
                               " -e trace=" + kTraced + " " QVN_QUIET_SESSION_EXE " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 
   std::ifstream in(trace);
   std::vector<std::string> inside;
@@ -45,11 +47,21 @@ TEST(Quiet, NoFileOpenedAndNothingWrittenAfterLoading) {
     }
   }
   std::remove(trace.c_str());
-  ASSERT_TRUE(begun) << "no mark before the module's work";
-  ASSERT_FALSE(end_mark.empty()) << "no mark after the module's work";
+  EXPECT_TRUE(begun) << "no mark before the module's work";
+  EXPECT_FALSE(end_mark.empty()) << "no mark after the module's work";
   EXPECT_EQ(end_mark.find("objects=0 "), std::string::npos) << end_mark;
-  for (const std::string& call : inside) ADD_FAILURE() << call;
-  EXPECT_TRUE(inside.empty()) << inside.size() << " calls between the marks";
+  return inside;
+}
+
+// Also when PROJ's environment names auxiliary database files, which PROJ would
+// attach to any database that it opens.
+TEST(Quiet, NoFileOpenedAndNothingWrittenAfterLoading) {
+  for (const std::string environment : {"", "PROJ_AUX_DB=" QVN_SOURCE_DIR "/README.md"}) {
+    SCOPED_TRACE(environment);
+    const std::vector<std::string> inside = calls_between_marks(environment);
+    for (const std::string& call : inside) ADD_FAILURE() << call;
+    EXPECT_TRUE(inside.empty()) << inside.size() << " calls between the marks";
+  }
 }
 
 }  // namespace
