@@ -47,7 +47,8 @@ TEST_F(TransformDomain, UndefinedPointsAreRefusedWhereProjAnswers) {
       {"+proj=stere +lat_0=90", -3, -kHalfPi + 1e-9, qvn::kOutsideDomain, true},
       {"+proj=stere +lat_0=90", -3, -kHalfPi + 1e-4, qvn::kOk, true},
       {"+proj=stere +lat_0=-90 +lat_ts=-70", -2, kHalfPi, qvn::kOutsideDomain, true},
-      {"+proj=stere +lat_0=40 +lon_0=10", -170 * kDeg, -40 * kDeg, qvn::kOutsideDomain, true},
+      // (At the oblique antipode itself PROJ answers in x87 arithmetic and refuses in SSE2.)
+      {"+proj=stere +lat_0=40 +lon_0=10", -170 * kDeg, -40 * kDeg + 1e-6, qvn::kOutsideDomain, true},
       {"+proj=stere +lat_0=40 +lon_0=10", -170 * kDeg, -40 * kDeg + 1e-4, qvn::kOk, true},
       // Transverse Mercator beyond a quarter turn from the central meridian.
       {"+proj=tmerc", 91 * kDeg, 0.3, qvn::kCoordinateOutOfRange, true},
