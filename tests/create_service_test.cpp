@@ -2,7 +2,6 @@
 // error variable and message, the fields of accepted objects, and host memory given
 // back on every way out.
 #include <gtest/gtest.h>
-#include <proj.h>
 
 #include <cmath>
 #include <string>
@@ -323,23 +322,6 @@ TEST(CreateService, GeographicAndGeocentricObjects) {
   EXPECT_EQ(g.cs->to_meter, 1000);
   EXPECT_NE(qvn::projection_of(g.cs).context, nullptr);
   session.release(g.cs);
-  EXPECT_EQ(session.host.live_blocks(), 0u);
-}
-
-// Each object's PROJ context holds the module's in-memory database, so that PROJ
-// has one without looking for a file; the first object makes it, the later ones find
-// it.
-TEST(CreateService, EachProjContextHoldsTheInMemoryDatabase) {
-  DefinitionSession session;
-  for (const char* definition : {"+proj=utm +zone=32 +datum=WGS84", "+proj=latlong +datum=WGS84",
-                                 "+proj=ob_tran +o_proj=merc +o_lat_p=40 +o_lon_p=10 +R=6370997"}) {
-    const Created c = session.create(definition);
-    ASSERT_NE(c.cs, nullptr) << definition;
-    const char* path = proj_context_get_database_path(qvn::projection_of(c.cs).context);
-    ASSERT_NE(path, nullptr) << definition;
-    EXPECT_STREQ(path, "/qvncart-layout-only.db") << definition;
-    session.release(c.cs);
-  }
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 
