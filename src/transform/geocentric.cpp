@@ -9,12 +9,6 @@
 #include "definitions/numbers.hpp"
 
 namespace qvn {
-namespace {
-
-// PROJ refuses longitudes beyond this many radians; the conversion itself is
-// periodic in the longitude, so such points are brought back by whole turns.
-
-}  // namespace
 
 PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
   PJconsts*& slot = projection_of(cs).geocentric[static_cast<int32_t>(figure)];
@@ -35,6 +29,8 @@ PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
 bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
   PJ_COORD c;
   c.lpzt = {*x, *y, *z, 0.0};
+  // PROJ refuses longitudes beyond the limit; the conversion is periodic in the
+  // longitude, so such points are brought back by whole turns.
   if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, 2 * M_PI);
   c = proj_trans(cart, PJ_FWD, c);
   // A refused point comes back as HUGE_VAL, a NaN input as NaN: neither is a place.

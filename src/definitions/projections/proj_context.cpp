@@ -35,8 +35,9 @@ pj_ctx* make_quiet_context() {
     proj_context_destroy(context);
     return nullptr;
   }
-  // One search path, refused like every file: PROJ's look-ups for its database then
-  // end at once instead of trying the user's and the installation's folders.
+  // One search path, refused like every file: PROJ's look-ups for its files (its
+  // settings, a database where it has none) then end at once instead of trying the
+  // user's and the installation's folders.
   const char* const search_paths[] = {kNoFolder};
   proj_context_set_search_paths(context, 1, search_paths);
   proj_log_func(context, nullptr, log_nothing);
