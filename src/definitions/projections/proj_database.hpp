@@ -1,10 +1,10 @@
 // PROJ asks a context for its database whenever it builds an operation. Finding none,
-// it throws and catches an exception inside itself, which costs about as much as the
-// rest of a small create (and ob_tran's setup asks twice more). The module reads no
-// files, so it hands each context a database of its own making instead: only the
-// layout record that PROJ checks, in SQLite's in-memory file system. PROJ opens it
-// once and then finds it in its cache of open databases. The definitions that the
-// module hands PROJ need nothing from a database, so nothing is ever read from it.
+// it throws and catches an exception inside itself, about a sixth of a small create
+// (and ob_tran's setup asks twice more). The module reads no files, so it hands each
+// context a database of its own making instead: only the layout record that PROJ
+// checks, in SQLite's in-memory file system. PROJ opens it once and then finds it in
+// its cache of open databases. The definitions that the module hands PROJ need nothing
+// from a database, so beyond that record nothing is ever read from it.
 #pragma once
 
 struct pj_ctx;
