@@ -4,8 +4,8 @@
 # (position-independent for Linux, or for Windows with mingw-w64), and prints the
 # prefix they are in:
 #   prefix=$(bash scripts/deps.sh [linux|windows])
-# The result is cached outside the build trees, one folder per source version and
-# compiler flags, so a second build on the same machine reuses it
+# The result is cached outside the build trees, one folder per source version,
+# compiler flags and compiler launcher, so a second build on the same machine reuses it
 # (QVN_DEPS_CACHE, default ~/.cache/qvncart).
 #
 # PROJ is compiled with the flags of Debian's own i386 libproj (-O2), on Windows too,
@@ -97,8 +97,8 @@ mkdir -p "$work/sqlite-build"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
 log "building PROJ $proj_version for $target (static, SSE2 and x87)"
-# PROJ makes its proj.db with a native sqlite3 program; the module never reads a
-# database, so the step is given a program that only creates the file.
+# PROJ makes its proj.db with a native sqlite3 program; the module never reads
+# proj.db, so the step is given a program that only creates the file.
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
