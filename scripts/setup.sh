@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the benchmarks need on Debian 12:
-# the i386 architecture, the 32-bit toolchain and PROJ, GoogleTest and Google Benchmark
+# the i386 architecture, the 32-bit toolchain and PROJ with its SQLite, GoogleTest and Google Benchmark
 # for i386, clang's i386 sanitizer runtimes, the tools the end-to-end tests compare
 # against, what building PROJ and SQLite from Debian's source packages takes (a
 # deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
@@ -18,7 +18,7 @@ packages=(
   libgtest-dev:i386 libgmock-dev:i386
   libbenchmark-dev:i386
   proj-bin hyperfine strace valgrind binutils time
-  dpkg-dev tcl libsqlite3-0:i386
+  dpkg-dev tcl libsqlite3-0:i386 libsqlite3-dev:i386
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
   chromium fonts-dejavu-core librsvg2-bin zlib1g-dev:i386
 )
