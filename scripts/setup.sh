@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the benchmarks need on Debian 12:
-# the i386 architecture, the 32-bit toolchain and PROJ with its SQLite, GoogleTest and
-# Google Benchmark for i386, clang's i386 sanitizer runtimes, the tools the end-to-end tests compare
-# against, what building PROJ and SQLite from Debian's source packages takes (a
+# Installs what the build, the tests and the benchmarks need on Debian 12: the i386
+# architecture, the 32-bit toolchain and PROJ with its SQLite, GoogleTest and Google
+# Benchmark for i386, clang's i386 sanitizer runtimes, the tools the end-to-end tests
+# compare against, what building PROJ and SQLite from Debian's source packages takes (a
 # deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
 # Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
 # Chromium (its browser test), fonts, librsvg's converter (the README's montage) and
