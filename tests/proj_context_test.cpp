@@ -1,15 +1,16 @@
 // The PROJ context that the module makes for each object, with the PROJ that the
-// module's pieces are linked with here: it holds the module's in-memory database,
-// made by the first context and found by the later ones, so that PROJ has one
-// without looking for a file.
+// module's pieces are linked with here: each holds the module's in-memory database,
+// made once as mcn_main makes it, so that PROJ has one without looking for a file.
 #include <gtest/gtest.h>
 #include <proj.h>
 
 #include "definitions/projections/proj_context.hpp"
+#include "definitions/projections/proj_database.hpp"
 
 namespace {
 
 TEST(ProjContext, EachHoldsTheInMemoryDatabase) {
+  qvn::make_memory_database();  // as mcn_main does
   for (int i = 0; i < 3; ++i) {
     PJ_CONTEXT* context = qvn::make_quiet_context();
     ASSERT_NE(context, nullptr);

@@ -1,6 +1,7 @@
 // The module's exported functions.
 #include <cstring>
 
+#include "definitions/projections/proj_database.hpp"
 #include "host/host_state.hpp"
 #include "module/entry.hpp"
 #include "module/records.hpp"
@@ -10,6 +11,7 @@ extern "C" {
 __attribute__((visibility("default"))) const void* mcn_main(const qvn::HostContext* host,
                                                             uint32_t /*unused*/) {
   qvn::store_host(host);
+  qvn::make_memory_database();
   return &qvn::kImageBlock.info;
 }
 

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace qvn {
 namespace {
@@ -22,35 +21,29 @@ constexpr char kLayout[] =
     "INSERT INTO metadata VALUES('DATABASE.LAYOUT.VERSION.MAJOR', '1');"
     "INSERT INTO metadata VALUES('DATABASE.LAYOUT.VERSION.MINOR', '2');";
 
-bool attach(pj_ctx* context) {
-  proj_context_set_sqlite3_vfs_name(context, kFileSystem);
-  return proj_context_set_database_path(context, kDatabase, nullptr, nullptr) != 0;
-}
-
-// Writes the store and attaches the first context to it. The store lives while a
-// connection holds it: PROJ's own, opened here while the writing one is still open,
-// stays in PROJ's cache for as long as the module is loaded.
-bool make_and_attach(pj_ctx* context) {
-  sqlite3* writer = nullptr;
-  const bool made =
-      sqlite3_open_v2(kDatabase, &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kFileSystem) == SQLITE_OK &&
-      sqlite3_exec(writer, kLayout, nullptr, nullptr, nullptr) == SQLITE_OK && attach(context);
-  sqlite3_close(writer);
-  return made;
-}
-
-std::once_flag made_once;
-bool made = false;
+// The connection that wrote the store, kept open: the store lives while a
+// connection holds it.
+sqlite3* g_writer = nullptr;
 
 }  // namespace
 
-void offer_memory_database(pj_ctx* context) {
+void make_memory_database() {
   // With auxiliary databases named there, PROJ would attach those files to any
   // database it opens.
-  if (std::getenv("PROJ_AUX_DB") != nullptr) return;
-  bool attached = false;
-  std::call_once(made_once, [&] { made = attached = make_and_attach(context); });
-  if (made && !attached) attach(context);
+  if (g_writer != nullptr || std::getenv("PROJ_AUX_DB") != nullptr) return;
+  sqlite3* writer = nullptr;
+  if (sqlite3_open_v2(kDatabase, &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kFileSystem) == SQLITE_OK &&
+      sqlite3_exec(writer, kLayout, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    g_writer = writer;
+    return;
+  }
+  sqlite3_close(writer);
+}
+
+void offer_memory_database(pj_ctx* context) {
+  if (g_writer == nullptr) return;
+  proj_context_set_sqlite3_vfs_name(context, kFileSystem);
+  proj_context_set_database_path(context, kDatabase, nullptr, nullptr);
 }
 
 }  // namespace qvn

@@ -11,9 +11,12 @@ struct pj_ctx;
 
 namespace qvn {
 
-// Gives the context the in-memory database, made on the first call. Where it cannot
-// (SQLite refuses, or PROJ's environment names auxiliary database files, which PROJ
-// would then open), the context stays without one, as PROJ works without it.
+// Writes the in-memory database; mcn_main calls it, before any service runs. Where
+// it cannot (SQLite refuses, or PROJ's environment names auxiliary database files,
+// which PROJ would then open), there is none, and PROJ works without it.
+void make_memory_database();
+
+// Gives the context the in-memory database, if there is one.
 void offer_memory_database(pj_ctx* context);
 
 }  // namespace qvn
