@@ -21,9 +21,13 @@ constexpr char kLayout[] =
     "INSERT INTO metadata VALUES('DATABASE.LAYOUT.VERSION.MAJOR', '1');"
     "INSERT INTO metadata VALUES('DATABASE.LAYOUT.VERSION.MINOR', '2');";
 
-// The connection that wrote the store, kept open: the store lives while a
-// connection holds it.
+// The connection that wrote the store, kept open while the module is loaded: the
+// store lives while a connection holds it.
 sqlite3* g_writer = nullptr;
+
+// At unload: with PROJ's own cached connection, which PROJ closes then, the store's
+// memory goes back to the C library.
+__attribute__((destructor)) void close_the_writer() { sqlite3_close(g_writer); }
 
 }  // namespace
 
