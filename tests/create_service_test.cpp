@@ -62,6 +62,16 @@ const Refusal kRefusals[] = {
     {"+proj=latlong +x_0=abc", 50, 140},
     {"+proj=latlong +a=abc", 50, 140},
     {"+proj=latlong +R=abc", 50, 140},
+    // A unit length that is no positive number, whatever the projection.
+    {"+proj=latlong +to_meter=abc", 50, 140},
+    {"+proj=tmerc +ellps=WGS84 +to_meter", 50, 140},
+    {"+proj=merc +ellps=WGS84 +to_meter=0", 50, 140},
+    {"+proj=merc +ellps=WGS84 +to_meter=-0.3048", 50, 140},
+    {"+proj=tmerc +ellps=WGS84 +to_meter=1/0", 50, 140},
+    {"+proj=tmerc +ellps=WGS84 +to_meter=1/abc", 50, 140},
+    {"+proj=tmerc +ellps=WGS84 +to_meter=1e-400", 50, 140},
+    {"+proj=tmerc +ellps=WGS84 +to_meter=1e-310", 50, 140},
+    {"+proj=tmerc +ellps=WGS84 +to_meter=1e400", 50, 140},
     // Projection setups.
     {"+proj=aea +lat_1=10 +lat_2=-10", 21, 111},
     {"+proj=lcc +lat_1=30 +lat_2=-30 +ellps=WGS84", 21, 111},

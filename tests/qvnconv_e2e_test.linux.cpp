@@ -260,6 +260,14 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
   const Outcome null_grid = run(QVNCONV, kWgs84 + " +to +proj=merc +a=6378137 +b=6378137 +nadgrids=@null", "10 52\n",
                                 "null_grid");
   EXPECT_EQ(null_grid.err, "");
+  // A towgs84 value that is no number makes every shifted point fail; the reason is said.
+  const std::string bad_shift = "+proj=latlong +ellps=intl +towgs84=1,abc,3";
+  const Outcome shift = run(QVNCONV, bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
+  EXPECT_EQ(shift.status, 0);
+  EXPECT_EQ(shift.out, "*\t* inf\n");
+  EXPECT_EQ(shift.err, "qvnconv: warning: the source definition \"" + bad_shift +
+                           "\" has a towgs84 value that reads as no number; every point that its datum shift "
+                           "reaches fails\n");
 }
 
 // A failed write ends the run with a message and status 1: a full device, and a pipe

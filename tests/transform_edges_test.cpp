@@ -197,6 +197,30 @@ TEST_F(TransformEdges, PointsThatAreNoPlaceAreMarkedInTheGeocentricSteps) {
   }
 }
 
+// A towgs84 value that reads as no number is kept as it read: the objects are made,
+// and every point that its shift reaches comes back marked, on either side of the
+// shift and with or without heights, never as a number made from a NaN.
+TEST_F(TransformEdges, ShiftByAParameterThatIsNoNumberMarksThePoints) {
+  for (const char* towgs84 : {"abc", ",1,2", "1,2,3,x", "1,2,3,0,0,0,abc"}) {
+    const std::string bad = std::string("+proj=latlong +ellps=intl +towgs84=") + towgs84;
+    for (const auto& [src, dst] : {std::pair{bad, std::string(kUtm32)}, std::pair{std::string(kWgs84), bad}}) {
+      SCOPED_TRACE(src + " -> " + dst);
+      qvn::CoordSystem* from = make(src);
+      qvn::CoordSystem* to = make(dst);
+      for (const bool with_z : {true, false}) {
+        for (const int32_t count : {1, 2}) {
+          Arrays a({{10 * kDeg, 52 * kDeg, 0}, {-3 * kDeg, 40 * kDeg, 100}});
+          EXPECT_EQ(run(from, to, a, with_z, count), 0);
+          for (int32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(bits(a.x[i]), kMissing) << i;
+            EXPECT_EQ(bits(a.y[i]), kMissing) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A point beyond the pole going into a projection: alone it ends the call, among
 // others it is marked and the call goes on.
 TEST_F(TransformEdges, TransientFailureEndsASinglePointAndMarksOneOfMany) {

@@ -148,6 +148,9 @@ int32_t fill_common(CoordSystem* cs, ParamEntry* list, int32_t* error) {
   if (*error != kOk) return *error;
   cs->to_meter = to_meter != nullptr ? to_meter_of(to_meter) : 1;
   cs->from_meter = to_meter != nullptr ? 1 / cs->to_meter : 1;
+  // A length that is no positive number both ways (unreadable, 0, 1/0, 1e-310)
+  // would turn every point into a NaN, an infinity or the origin without a word.
+  if (!(cs->to_meter > 0 && std::isfinite(cs->to_meter) && std::isfinite(cs->from_meter))) return kBadNumber;
 
   const int32_t pm = read_prime_meridian(list, &cs->prime_meridian, error);
   if (pm != kOk) return pm;

@@ -1,6 +1,18 @@
 #include "transform/helmert.hpp"
 
+#include <cmath>
+
 namespace qvn {
+namespace {
+
+// A parameter that read as no number (an unreadable towgs84 value is kept as it
+// read) leaves the point at no place; it is marked missing, as the geocentric
+// conversions mark theirs, so that no stage takes its other coordinates for a place.
+void mark_if_no_place(double& x, double& y, double z) {
+  if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z))) x = y = kMissingValue;
+}
+
+}  // namespace
 
 // Seven parameters in the position-vector convention with small rotation angles;
 // the way back is the exact algebraic inverse of the same linearised matrix.
@@ -12,6 +24,7 @@ void shift_to_wgs84(const CoordSystem* cs, const Points& points) {
       x += dx;
       y += dy;
       z += dz;
+      mark_if_no_place(x, y, z);
     });
     return;
   }
@@ -20,6 +33,7 @@ void shift_to_wgs84(const CoordSystem* cs, const Points& points) {
     x = m * (X - rz * Y + ry * Z) + dx;
     y = m * (rz * X + Y - rx * Z) + dy;
     z = m * (-ry * X + rx * Y + Z) + dz;
+    mark_if_no_place(x, y, z);
   });
 }
 
@@ -31,6 +45,7 @@ void shift_from_wgs84(const CoordSystem* cs, const Points& points) {
       x -= dx;
       y -= dy;
       z -= dz;
+      mark_if_no_place(x, y, z);
     });
     return;
   }
@@ -39,6 +54,7 @@ void shift_from_wgs84(const CoordSystem* cs, const Points& points) {
     x = u + rz * v - ry * w;
     y = -rz * u + v + rx * w;
     z = ry * u - rx * v + w;
+    mark_if_no_place(x, y, z);
   });
 }
 

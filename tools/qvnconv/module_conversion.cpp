@@ -1,7 +1,9 @@
 #include "module_conversion.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "qvncart_host.hpp"
@@ -106,6 +108,13 @@ ModuleConversion::Notices ModuleConversion::notices() const {
     if (s.system->datum_type == qvn::kDatumGridShift && !names_only_the_null_grid(s.system->params))
       out.grid_shifts.push_back(named + " names a grid-shift datum; qvncart applies no grid shift, so the "
                                         "points pass that step unshifted");
+    // The module keeps a towgs84 value as it read; one that is no number fails every
+    // point that the shift reaches.
+    const bool shifts = s.system->datum_type == qvn::kDatum3Param || s.system->datum_type == qvn::kDatum7Param;
+    if (shifts && std::any_of(std::begin(s.system->datum_params), std::end(s.system->datum_params),
+                              [](double p) { return std::isnan(p); }))
+      out.unreadable_shifts.push_back(named + " has a towgs84 value that reads as no number; every point that "
+                                              "its datum shift reaches fails");
     std::string unused;
     for (const qvn::ParamEntry* entry = s.system->params; entry != nullptr; entry = entry->next) {
       if ((entry->used & 1) != 0 || needs_no_notice(entry->text)) continue;

@@ -37,7 +37,7 @@ class ModuleConversion {
   // datum (no grid is applied, the points pass that step unshifted) and the entries
   // that no lookup of the module used.
   struct Notices {
-    std::vector<std::string> grid_shifts, unused_entries;
+    std::vector<std::string> grid_shifts, unused_entries, unreadable_shifts;
   };
   Notices notices() const;
 
