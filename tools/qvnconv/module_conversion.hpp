@@ -34,8 +34,9 @@ class ModuleConversion {
   bool destination_geographic() const;
 
   // What the module leaves out of the two definitions, one line each: a grid-shift
-  // datum (no grid is applied, the points pass that step unshifted) and the entries
-  // that no lookup of the module used.
+  // datum (no grid is applied, the points pass that step unshifted), the entries
+  // that no lookup of the module used, and a datum shift by a towgs84 value that read
+  // as no number (every point it reaches fails).
   struct Notices {
     std::vector<std::string> grid_shifts, unused_entries, unreadable_shifts;
   };
