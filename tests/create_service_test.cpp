@@ -62,6 +62,7 @@ const Refusal kRefusals[] = {
     {"+proj=latlong +x_0=abc", 50, 140},
     {"+proj=latlong +a=abc", 50, 140},
     {"+proj=latlong +R=abc", 50, 140},
+    {"+proj=latlong +ellps=intl +b=abc", 50, 140},
     // A unit length that is no positive number, whatever the projection.
     {"+proj=latlong +to_meter=abc", 50, 140},
     {"+proj=tmerc +ellps=WGS84 +to_meter", 50, 140},
@@ -173,6 +174,12 @@ const Accepted kAccepted[] = {
     {"+proj=latlong +a=7 +f=0.5", 7, 0.75},
     {"+proj=latlong +a=7 +es=0.2 +rf=2", 7, 0.2},
     {"+proj=latlong +R=5 +ellps=WGS84", 5, 0},
+    // The definition's own shape wins over the row's, whichever keys the two use.
+    {"+proj=latlong +ellps=intl +b=6356000", 6378388, 1 - (6356000.0 * 6356000.0) / (6378388.0 * 6378388.0)},
+    {"+proj=latlong +ellps=intl +f=0.01", 6378388, 0.01 * (2 - 0.01)},
+    {"+proj=latlong +ellps=clrk66 +rf=300", 6378206.4, 1.0 / 300 * (2 - 1.0 / 300)},
+    {"+proj=latlong +ellps=sphere +f=0.01", 6370997, 0.01 * (2 - 0.01)},
+    {"+proj=latlong +datum=NAD83 +b=6356000", 6378137, 1 - (6356000.0 * 6356000.0) / (6378137.0 * 6378137.0), 1},
     // Datums: the datum's own entries come after the definition's.
     {"+proj=latlong +datum=WGS84", 6378137, 0.0066943799901413165, 4},
     {"+proj=latlong +datum=carthage", 6378249.145, NAN, 1},

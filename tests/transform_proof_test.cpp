@@ -84,6 +84,9 @@ const std::vector<ProofCase>& cases() {
        " +step +inv +proj=merc +lon_0=10 +ellps=intl +units=km +vunits=m +step +proj=cart +ellps=intl"
            " +step +proj=helmert +x=-87 +y=-98 +z=-121 +convention=position_vector" + kToWgs84,
        Kind::kProjected, Kind::kGeographic, {{0, 5000, 0}, {-1500, 3000, 100}, {2500, -2000, 0}}},
+      {"own shape over the row's", "+proj=latlong +ellps=intl +f=0.01", "+proj=merc +lon_0=10 +ellps=intl +b=6356000",
+       " +step +proj=merc +lon_0=10 +ellps=intl +b=6356000", Kind::kGeographic, Kind::kProjected,
+       {{10, 45, 0}, {-20, 60, 7}, {40, -30, 0}}},
       {"to_meter", "+proj=latlong +datum=WGS84",
        "+proj=lcc +lat_1=33 +lat_2=45 +lat_0=23 +lon_0=-96 +ellps=clrk66 +towgs84=-8,160,176 +to_meter=0.3048006096012192",
        kFromWgs84 + " +step +inv +proj=helmert +x=-8 +y=160 +z=176 +convention=position_vector"

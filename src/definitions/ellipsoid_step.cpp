@@ -92,6 +92,15 @@ int32_t read_figure(ParamEntry* list, Ellipsoid* f, int32_t* error) {
   return kOk;
 }
 
+// The presence lookups of the keys that read_figure takes the shape from.
+constexpr const char* kShapeKeys[] = {"tes", "te", "trf", "tf", "tb"};
+
+bool gives_shape(ParamEntry* list, int32_t* error) {
+  for (const char* key : kShapeKeys)
+    if (param_present(list, key, error)) return true;
+  return false;
+}
+
 int32_t figure_from_keys(ParamEntry* list, Ellipsoid* f) {
   int32_t error = kOk;
   if (read_figure(list, f, &error) == kZeroReciprocalFlattening) return kZeroReciprocalFlattening;
@@ -112,9 +121,13 @@ int32_t ellipsoid_step(ParamEntry* list, double* a, double* es) {
     const EllipsoidRow* row = table_search(kEllipsoids, name);
     if (row == nullptr) return kUnknownName;
     // The row's axis and shape read as entries of their own, for this step only.
+    // A shape that the definition gives itself wins over the row's whatever its key:
+    // the keys are read in a fixed order, in which the row's rf would come before a
+    // definition's own f or b.
+    const bool own_shape = gives_shape(list, &error);
     ParamEntry* end = last_entry(list);
     if (!append_entry(list, row->axis)) return kQuietEnd;
-    code = append_entry(list, row->shape) ? figure_from_keys(list, &f) : kQuietEnd;
+    code = own_shape || append_entry(list, row->shape) ? figure_from_keys(list, &f) : kQuietEnd;
     release_entries(end->next);
     end->next = nullptr;
   } else {
