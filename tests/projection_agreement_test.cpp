@@ -27,6 +27,13 @@ const Agreement kAgreements[] = {
     {"+proj=utm +zone=32 +ellps=WGS84", 3, 15, -80, 84},
     {"+proj=utm +zone=33 +south +ellps=intl +units=us-ft", 10, 20, -70, 10},
     {"+proj=utm +lon_0=20 +ellps=GRS80", 15, 25, 0, 70},
+    // Without a zone, the one that holds lon_0; one on a zone's edge takes the zone east
+    // of it, 180 degrees the last zone.
+    {"+proj=utm +ellps=WGS84", -3, 9, -80, 84},
+    {"+proj=utm +lon_0=-90 +ellps=GRS80", -93, -81, 0, 70},
+    {"+proj=utm +lon_0=-88.5 +ellps=GRS80", -93, -81, 0, 70},
+    {"+proj=utm +lon_0=180 +ellps=WGS84", 170, 179, -50, 50},
+    {"+proj=utm +lon_0=-180 +ellps=WGS84", -179, -170, -50, 50},
     {"+proj=tmerc +lon_0=10 +lat_0=45 +k_0=0.9996 +x_0=500000 +y_0=-100 +ellps=bessel", -20, 40, -60, 80},
     {"+proj=tmerc +R=6370997 +lon_0=-3 +k=0.5", -60, 50, -80, 80},
     {"+proj=merc +lat_ts=30 +ellps=WGS84 +x_0=100 +y_0=7", -179, 179, -85, 85},

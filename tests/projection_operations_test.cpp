@@ -63,6 +63,35 @@ TEST(ProjectionOperations, PointsFailWithTheirCodesAndTheMissingValue) {
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 
+// Without a zone, UTM takes the zone that holds lon_0, a lon_0 on a zone's edge the
+// zone east of it (zones run from their western edge), 180 degrees the last zone;
+// the range of 90 degrees about the central meridian is tested about the same one.
+TEST(ProjectionOperations, UtmWithoutAZoneTakesTheZoneThatHoldsLon0) {
+  DefinitionSession session;
+  const struct {
+    const char* lon_0;
+    double central_meridian;  // degrees
+  } cases[] = {{nullptr, 3},  {"0", 3},       {"174", 177},  {"-90", -87}, {"5.999", 3},
+               {"180", 177},  {"-180", -177}, {"186", -171}, {"-6", -3}};
+  for (const auto& c : cases) {
+    const std::string definition =
+        std::string("+proj=utm +ellps=WGS84") + (c.lon_0 != nullptr ? std::string(" +lon_0=") + c.lon_0 : "");
+    SCOPED_TRACE(definition);
+    const Created made = session.create(definition.c_str());
+    ASSERT_NE(made.cs, nullptr);
+    const double cm = c.central_meridian * kDeg;
+    const qvn::XY centre = made.cs->forward({cm, 0.5}, made.cs);
+    EXPECT_NEAR(centre.x, 500000, 1e-6);
+    EXPECT_EQ(made.cs->error, 0);
+    made.cs->forward({cm + 80 * kDeg, 0.5}, made.cs);
+    EXPECT_EQ(made.cs->error, 0);
+    made.cs->forward({cm - 90.1 * kDeg, 0.5}, made.cs);
+    EXPECT_EQ(made.cs->error, -14);
+    session.release(made.cs);
+  }
+  EXPECT_EQ(session.host.live_blocks(), 0u);
+}
+
 TEST(ProjectionOperations, InverseOnlyWherePROJHasOne) {
   DefinitionSession session;
   const Created chamb =
