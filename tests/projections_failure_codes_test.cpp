@@ -31,6 +31,8 @@ const FailingPoint kFailing[] = {
     {"+proj=ups +ellps=WGS84", kForward, -150, -90, qvn::kOutsideDomain},
     {"+proj=ups +south +ellps=WGS84", kForward, 10, 90, qvn::kOutsideDomain},
     {"+proj=somerc +ellps=WGS84", kForward, -165, -90, qvn::kSineBeyondOne},
+    {"+proj=gn_sinu +n=2 +m=0 +R=6370997", kForward, 10, 31, qvn::kSineBeyondOne},
+    {"+proj=gn_sinu +n=2 +m=0.5 +R=6370997", kForward, 10, 89, qvn::kOutsideDomain},
     {"+proj=imw_p +lat_1=30 +lat_2=50 +R=6370997", kForward, -180, -82.5, qvn::kOutsideDomain},
     {"+proj=vandg3 +R=6370997", kForward, 180, 90, qvn::kOutsideDomain},
     {"+proj=geos +h=35785831 +ellps=WGS84", kInverse, -4e7, -4e7, qvn::kOutsideDomain},

@@ -17,13 +17,15 @@ namespace qvn {
 struct ProjectionRow;
 
 // What the projection layer keeps with an object: its own PROJ context, the PROJ
-// projection, the registry row, and geocentric conversions made on first use.
+// projection, the registry row, geocentric conversions made on first use, and what
+// the row's checks settled for this definition.
 struct ProjectionFields {
   pj_ctx* context;
   PJconsts* projection;
   const ProjectionRow* row;
   PJconsts* geocentric[2];  // [0] the object's defined figure, [1] WGS84
   double central_meridian;  // what the row's forward domain test measures from
+  int32_t forward_failure;  // the row's code for PROJ's failures going forward, or its check's
 };
 
 // Every object the create service hands out is one of these.

@@ -53,7 +53,7 @@ inline XY project_forward(XY point, CoordSystem* cs) {
     const int32_t code = row->forward_domain(cs, point);
     if (code != kOk) return failed(cs, code);
   }
-  return through_proj(point, cs, PJ_FWD, row->forward_failure);
+  return through_proj(point, cs, PJ_FWD, projection_of(cs).forward_failure);
 }
 
 inline XY project_inverse(XY point, CoordSystem* cs) {

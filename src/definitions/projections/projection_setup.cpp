@@ -53,6 +53,7 @@ CoordSystem* new_projection_record(const ProjectionRow* row) {
   cs->release = release_projection_record;
   cs->description = row->description;
   projection_of(cs).row = row;
+  projection_of(cs).forward_failure = row->forward_failure;
   return cs;
 }
 

@@ -65,10 +65,14 @@ int32_t check_fouc_s(CoordSystem*, SetupWork& work) {
 
 // Both series exponents given; PROJ also refuses n not above 0 and m below 0, where
 // the series would divide by zero or take the root of a negative number.
-int32_t check_gn_sinu(CoordSystem*, SetupWork& work) {
+int32_t check_gn_sinu(CoordSystem* cs, SetupWork& work) {
   const OwnKeys& k = work.keys;
   if (!k.present("dn") || !k.present("dm")) return kBadProjectionParameter;
-  return k.number("dn") > 0 && k.number("dm") >= 0 ? kOk : kBadProjectionParameter;
+  if (!(k.number("dn") > 0 && k.number("dm") >= 0)) return kBadProjectionParameter;
+  // With m = 0 the forward takes the latitude's inverse sine instead of iterating, so
+  // the one way it can fail is that sine's guard.
+  if (k.number("dm") == 0) projection_of(cs).forward_failure = kSineBeyondOne;
+  return kOk;
 }
 
 }  // namespace qvn

@@ -39,7 +39,7 @@ struct ProjectionRow {
   ProjectionKind kind = ProjectionKind::kProj;
   const KeyName* keys = nullptr;               // null-ended
   SetupCheck check = nullptr;
-  int32_t forward_failure = kOutsideDomain;    // code for PROJ's "outside the domain" going forward
+  int32_t forward_failure = kOutsideDomain;    // code for PROJ's "outside the domain" going forward (a check may choose another)
   int32_t inverse_failure = kOutsideDomain;    // the same going back
   DomainTest forward_domain = nullptr;
   bool inverse = true;                         // PROJ has an inverse operation for it
