@@ -27,10 +27,9 @@ const Agreement kAgreements[] = {
     {"+proj=utm +zone=32 +ellps=WGS84", 3, 15, -80, 84},
     {"+proj=utm +zone=33 +south +ellps=intl +units=us-ft", 10, 20, -70, 10},
     {"+proj=utm +lon_0=20 +ellps=GRS80", 15, 25, 0, 70},
-    // Without a zone, the one that holds lon_0; one on a zone's edge takes the zone east
-    // of it, 180 degrees the last zone.
-    {"+proj=utm +ellps=WGS84", -3, 9, -80, 84},
-    {"+proj=utm +lon_0=-90 +ellps=GRS80", -93, -81, 0, 70},
+    // Without a zone, the one that holds lon_0, 180 degrees the last zone. (A lon_0 on a
+    // zone's edge, 0 or -90, is tested on its own: there the reference on Windows, the
+    // module's own SSE2 build of PROJ, takes the zone west of it.)
     {"+proj=utm +lon_0=-88.5 +ellps=GRS80", -93, -81, 0, 70},
     {"+proj=utm +lon_0=180 +ellps=WGS84", 170, 179, -50, 50},
     {"+proj=utm +lon_0=-180 +ellps=WGS84", -179, -170, -50, 50},
