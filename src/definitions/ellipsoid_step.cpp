@@ -66,39 +66,47 @@ void replace_by_sphere(ParamEntry* list, Ellipsoid* f, int32_t* error) {
   f->es = 0;
 }
 
+// The keys a figure's shape may be given by, in the order they are looked for, each
+// with the eccentricity squared it makes (from its value and the semi-major axis).
+struct ShapeKey {
+  const char* given;  // presence
+  const char* value;
+  double (*es)(double value, double a);
+  bool zero_refused = false;  // a value of exactly 0 is -10 (reciprocal flattening)
+};
+
+double es_as_given(double es, double) { return es; }
+double es_of_eccentricity(double e, double) { return e * e; }
+double es_of_flattening(double f, double) { return f * (2 - f); }
+double es_of_reciprocal_flattening(double rf, double) { return es_of_flattening(1 / rf, 0); }
+double es_of_semi_minor_axis(double b, double a) { return 1 - (b * b) / (a * a); }
+
+constexpr ShapeKey kShapeKeys[] = {
+    {"tes", "des", es_as_given},
+    {"te", "de", es_of_eccentricity},
+    {"trf", "drf", es_of_reciprocal_flattening, true},
+    {"tf", "df", es_of_flattening},
+    {"tb", "db", es_of_semi_minor_axis},
+};
+
+const ShapeKey* first_shape_given(ParamEntry* list, int32_t* error) {
+  for (const ShapeKey& key : kShapeKeys)
+    if (param_present(list, key.given, error)) return &key;
+  return nullptr;
+}
+
 // a, then the first shape key given. Returns -10 for a reciprocal flattening of 0.
 int32_t read_figure(ParamEntry* list, Ellipsoid* f, int32_t* error) {
   f->a = param_double(list, "da", error);
-  if (param_present(list, "tes", error)) {
-    f->es = param_double(list, "des", error);
-  } else if (param_present(list, "te", error)) {
-    const double e = param_double(list, "de", error);
-    f->es = e * e;
-  } else if (param_present(list, "trf", error)) {
-    const double rf = param_double(list, "drf", error);
-    if (rf == 0) {
-      f->es = 0;
-      return kZeroReciprocalFlattening;
-    }
-    const double flattening = 1 / rf;
-    f->es = flattening * (2 - flattening);
-  } else if (param_present(list, "tf", error)) {
-    const double flattening = param_double(list, "df", error);
-    f->es = flattening * (2 - flattening);
-  } else if (param_present(list, "tb", error)) {
-    const double b = param_double(list, "db", error);
-    f->es = 1 - (b * b) / (f->a * f->a);
+  const ShapeKey* key = first_shape_given(list, error);
+  if (key == nullptr) return kOk;
+  const double value = param_double(list, key->value, error);
+  if (key->zero_refused && value == 0) {
+    f->es = 0;
+    return kZeroReciprocalFlattening;
   }
+  f->es = key->es(value, f->a);
   return kOk;
-}
-
-// The presence lookups of the keys that read_figure takes the shape from.
-constexpr const char* kShapeKeys[] = {"tes", "te", "trf", "tf", "tb"};
-
-bool gives_shape(ParamEntry* list, int32_t* error) {
-  for (const char* key : kShapeKeys)
-    if (param_present(list, key, error)) return true;
-  return false;
 }
 
 int32_t figure_from_keys(ParamEntry* list, Ellipsoid* f) {
@@ -124,7 +132,7 @@ int32_t ellipsoid_step(ParamEntry* list, double* a, double* es) {
     // A shape that the definition gives itself wins over the row's whatever its key:
     // the keys are read in a fixed order, in which the row's rf would come before a
     // definition's own f or b.
-    const bool own_shape = gives_shape(list, &error);
+    const bool own_shape = first_shape_given(list, &error) != nullptr;
     ParamEntry* end = last_entry(list);
     if (!append_entry(list, row->axis)) return kQuietEnd;
     code = own_shape || append_entry(list, row->shape) ? figure_from_keys(list, &f) : kQuietEnd;
