@@ -53,7 +53,7 @@ case $target in
   *) echo "deps: unknown target $target (linux or windows)" >&2; exit 2 ;;
 esac
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$cflags" "$sqlite_defines" "${proj_options[*]}" \
-  "$("$cc" --version | head -n 1)" "$(cat "$launcher")" | sha256sum | cut -c 1-12)
+  "$("$cc" --version | head -n 1)" "$(cat "$launcher" "$0")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -101,7 +101,7 @@ log "building PROJ $proj_version for $target (static, SSE2 and x87)"
 # proj.db, so the step is given a program that only creates the file.
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
+  -DCMAKE_C_COMPILER_LAUNCHER="$launcher;$target" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher;$target" \
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX="$stage" \
   -DCMAKE_INSTALL_LIBDIR=lib \
   -DSQLITE3_INCLUDE_DIR="$stage/include" -DSQLITE3_LIBRARY="$stage/lib/libsqlite3.a" \
@@ -109,6 +109,29 @@ cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
 cmake --build "$work/proj-build" -j "$jobs" >/dev/null
 cmake --install "$work/proj-build" >/dev/null
 rm -rf "$stage/share/proj"
+
+# For Linux the files of PROJ's point path hold GCC's intermediate code beside their
+# machine code (scripts/proj_arithmetic.sh); they are linked into one object, optimised
+# across them, that takes their place in the archive. What uses the archive then sees
+# ordinary machine code only, so the module's renaming of PROJ's calls reaches that
+# code too, and no linker, GCC's or clang's, needs GCC's LTO plugin for it.
+join_point_path() {
+  local members="$work/members"
+  mkdir -p "$members"
+  (cd "$members" && ar x "$stage/lib/libproj.a")
+  local point_path=() member
+  for member in $(ar t "$stage/lib/libproj.a"); do
+    # (grep reads all of the listing: stopping early would fail readelf under pipefail)
+    if readelf -S "$members/$member" | grep -F .gnu.lto_ >/dev/null; then point_path+=("$member"); fi
+  done
+  log "optimising PROJ's point path across its ${#point_path[@]} files"
+  # shellcheck disable=SC2086  # the flags are words on purpose
+  (cd "$members" && "$cxx" $cflags -msse2 -mfpmath=sse -nostdlib -r -flto="$jobs" -flinker-output=nolto-rel \
+    -o proj_point_path.o "${point_path[@]}")
+  ar d "$stage/lib/libproj.a" "${point_path[@]}"
+  ar rs "$stage/lib/libproj.a" "$members/proj_point_path.o"
+}
+if [ "$target" = linux ]; then join_point_path; fi
 # PROJ's CMake package files name the staging folder; they are read from the cache.
 grep -rlF "$stage" "$stage/lib/cmake" "$stage/lib/pkgconfig" | xargs -r sed -i "s|$stage|$prefix|g"
 
