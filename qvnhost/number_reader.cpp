@@ -1,5 +1,6 @@
 // The host number reader (vector 0, routine 305): the longest decimal number at the
 // start of the text, never reading past the count it was given.
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 
@@ -17,8 +18,18 @@ int32_t digits(const char* text, int32_t from, int32_t count) {
   return i - from;
 }
 
-// Decimal conversion independent of the process locale.
-double convert(const std::string& number) { return c_locale_strtod(number.c_str()); }
+// Decimal conversion independent of the process locale and of its floating-point
+// state: the C library rounds a decimal in the current rounding mode, and a host
+// reads a definition's number to the nearest double whatever mode it runs in. The
+// state, flags included, is left as it was found.
+double convert(const std::string& number) {
+  std::fenv_t caller;
+  std::feholdexcept(&caller);
+  std::fesetround(FE_TONEAREST);
+  const double value = c_locale_strtod(number.c_str());
+  std::fesetenv(&caller);
+  return value;
+}
 
 bool all_zero(const uint32_t* words, int n) {
   for (int i = 0; i < n; ++i)
