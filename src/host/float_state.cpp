@@ -10,23 +10,43 @@ namespace {
 // flush to zero, denormals as they are, no flag raised.
 constexpr uint16_t kModuleX87Control = 0x037F;
 constexpr uint32_t kModuleMxcsr = 0x1F80;
+constexpr uint16_t kX87Flags = 0x003F;
 
 // The innermost entry of this thread whose code is running (none in a host routine).
 thread_local EntryFloatState* t_entry = nullptr;
 
+uint16_t x87_status() {
+  uint16_t status;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  return status;
+}
+
 void save(CallerFloatState& state) {
-  // FNSTENV also masks every x87 exception; the module's control word follows at once.
-  asm volatile("fnstenv %0" : "=m"(state.x87_environment) : : "memory");
+  asm volatile("fnstcw %0" : "=m"(state.x87_control) : : "memory");
+  state.x87_status = x87_status();
   asm volatile("stmxcsr %0" : "=m"(state.mxcsr) : : "memory");
 }
 
+// The x87 flags can only be written through the whole environment, which is slow;
+// they are rewritten only where the module's x87 code changed them (rarely: SSE2
+// does the arithmetic).
 void restore(const CallerFloatState& state) {
-  asm volatile("fldenv %0" : : "m"(state.x87_environment) : "memory");
+  if ((x87_status() & kX87Flags) != (state.x87_status & kX87Flags)) {
+    uint32_t environment[7];  // as FNSTENV stores it in 32-bit mode
+    asm volatile("fnstenv %0" : "=m"(environment) : : "memory");
+    environment[0] = (environment[0] & 0xFFFF0000u) | state.x87_control;
+    environment[1] = (environment[1] & ~uint32_t{kX87Flags}) | (state.x87_status & kX87Flags);
+    asm volatile("fldenv %0" : : "m"(environment) : "memory");
+  } else {
+    asm volatile("fldcw %0" : : "m"(state.x87_control) : "memory");
+  }
   asm volatile("ldmxcsr %0" : : "m"(state.mxcsr) : "memory");
 }
 
+// The caller's x87 flags stay where they are: the module's arithmetic does not read
+// them, and leaving them saves rewriting them on the way out.
 void set_module_state() {
-  asm volatile("fnclex\n\tfldcw %0" : : "m"(kModuleX87Control) : "memory");
+  asm volatile("fldcw %0" : : "m"(kModuleX87Control) : "memory");
   asm volatile("ldmxcsr %0" : : "m"(kModuleMxcsr) : "memory");
 }
 

@@ -12,10 +12,10 @@
 
 namespace qvn {
 
-// The caller's x87 environment (control word, status word with its sticky flags,
-// tag word: what FNSTENV stores in 32-bit mode) and MXCSR.
+// The caller's x87 control word and status word (its sticky flags) and MXCSR.
 struct CallerFloatState {
-  uint32_t x87_environment[7];
+  uint16_t x87_control;
+  uint16_t x87_status;
   uint32_t mxcsr;
 };
 
