@@ -1,6 +1,12 @@
 # Build settings of the identification records. The build time is taken once, so the
 # Unix time and the date text name the same instant.
-set(QVN_RELEASE_SHORT "1.0")
+# The release number is the project's version (project() in CMakeLists.txt), the one
+# version of the module, its resource, qvnconv and every archive and package name.
+set(QVN_RELEASE_SHORT "${PROJECT_VERSION}")
+string(LENGTH "${QVN_RELEASE_SHORT}" _release_length)
+if(_release_length GREATER 5)
+  message(FATAL_ERROR "the release number ${QVN_RELEASE_SHORT} is longer than the record's 5 characters")
+endif()
 set(QVN_RELEASE_LEVEL "R")
 set(QVN_RELEASE_MONTH "12")
 set(QVN_RELEASE_DAY "18")
@@ -45,3 +51,17 @@ execute_process(COMMAND date -u -d @${QVN_BUILD_TIME} +%Y%m%d.%H%M%S.qvn
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.hpp.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/build_settings.hpp @ONLY)
+
+# The copyright line of LICENSE names the holder for every text that needs one (the
+# DLL's version resource, the Debian package's copyright file).
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE QVN_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright \\(c\\) [0-9, -]+ " "" QVN_COPYRIGHT_HOLDER "${QVN_COPYRIGHT}")
+if(WIN32)
+  # FILEVERSION takes four 16-bit numbers: major, minor, patch, 0.
+  set(_patch "${PROJECT_VERSION_PATCH}")
+  if(_patch STREQUAL "")
+    set(_patch 0)
+  endif()
+  set(QVN_VERSION_WORDS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${_patch},0")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/qvncart.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/qvncart.rc @ONLY)
+endif()

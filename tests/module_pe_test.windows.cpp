@@ -2,12 +2,14 @@
 // and tkvercn1, imports nothing beyond KERNEL32 and msvcrt, enters through the C
 // runtime's DLL start-up, and whose DllMain returns success whatever the
 // notification. The module's own objects add no static constructor and no TLS
-// callback (the C runtime and the thread library bring their own).
+// callback (the C runtime and the thread library bring their own). Its version
+// resource, read as Windows reads it, names the release of the module's own records.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform.hpp"
+#include "qvnhost.hpp"
 
 namespace {
 
@@ -156,6 +159,72 @@ TEST(ModulePe, ModuleCodeHasNoStaticConstructorsOrTlsCallbacks) {
     at += kHeader + size + (size & 1);
   }
   EXPECT_GT(objects, 10u);
+}
+
+// One text of the resource's string table (US English, Unicode), "" when absent.
+std::string version_text(const std::vector<char>& info, const std::string& name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::string path = "\\StringFileInfo\\040904B0\\" + name;
+  if (!VerQueryValueA(info.data(), path.c_str(), &value, &length) || length == 0) return "";
+  return std::string(static_cast<const char*>(value), strnlen(static_cast<const char*>(value), length));
+}
+
+std::string first_copyright_line(const std::string& path) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Copyright ", 0) == 0) return line;
+  return "";
+}
+
+TEST(ModulePe, VersionResourceNamesTheRecordsRelease) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(QVNCART_SO, &ignored);
+  ASSERT_GT(size, 0u) << "no version resource";
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(QVNCART_SO, 0, size, info.data()));
+
+  qvnhost::Host host;
+  std::string why;
+  const auto module = qvnhost::Module::load(host, QVNCART_SO, &why);
+  ASSERT_NE(module, nullptr) << why;
+  const auto* image = static_cast<const char*>(module->image_information());
+  const std::string release(image + 32, strnlen(image + 32, 6));  // the short release number
+  EXPECT_EQ(release, QVN_PROJECT_VERSION);
+  uint32_t record[26] = {};
+  module->version(record);
+  const std::string release_full = reinterpret_cast<const char*>(static_cast<uintptr_t>(record[0]));
+  EXPECT_EQ(release_full.rfind(release, 0), 0u) << release_full;
+
+  EXPECT_EQ(version_text(info, "FileVersion"), release);
+  EXPECT_EQ(version_text(info, "ProductVersion"), release);
+  // The fixed part: major.minor.patch in three of the four 16-bit numbers.
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  char numbers[32];
+  std::snprintf(numbers, sizeof numbers, "%u.%u.%u", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)});
+  EXPECT_EQ(numbers, release);
+  EXPECT_EQ(LOWORD(fixed->dwFileVersionLS), 0u);
+  EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+  EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+
+  // The module descriptor's name without its filling blank.
+  const char* const* descriptors = nullptr;
+  std::memcpy(&descriptors, image + 84, sizeof descriptors);
+  const char* descriptor = descriptors[0];
+  EXPECT_EQ(version_text(info, "ProductName"), std::string(descriptor + 12, 7));
+  const std::string file = QVNCART_SO;
+  EXPECT_EQ(version_text(info, "OriginalFilename"), file.substr(file.find_last_of("/\\") + 1));
+  const std::string copyright = first_copyright_line(QVN_SOURCE_DIR "/LICENSE");
+  ASSERT_FALSE(copyright.empty());
+  EXPECT_EQ(version_text(info, "LegalCopyright"), copyright);
+  const std::string company = version_text(info, "CompanyName");
+  EXPECT_FALSE(company.empty());
+  EXPECT_NE(copyright.find(company), std::string::npos) << company;
+  EXPECT_FALSE(version_text(info, "FileDescription").empty());
 }
 
 }  // namespace

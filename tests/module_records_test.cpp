@@ -64,7 +64,7 @@ TEST_F(Records, ImageInformationRecord) {
   EXPECT_EQ(word(image, 24), 0xB0BDEBEDu);
   EXPECT_EQ(word(image, 28), 8u);
   const std::string release = field(image, 32, 6);
-  EXPECT_FALSE(release.empty());
+  EXPECT_EQ(release, QVN_PROJECT_VERSION);  // the project's one version
   const std::string full = field(image, 38, 20);
   const std::string date = field(image, 58, 26);
   ASSERT_EQ(date.size(), 11u);

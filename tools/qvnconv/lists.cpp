@@ -83,7 +83,7 @@ void print_version(std::FILE* out, const qvnhost::Module& module) {
     const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(record[offset / 4]));
     return p != nullptr ? p : "";
   };
-  std::fprintf(out, "qvnconv with the qvncart module, release %s, build %s\n", text(0), text(28));
+  std::fprintf(out, "qvnconv %s\nqvncart module release %s, build %s\n", QVNCONV_VERSION, text(0), text(28));
 }
 
 }  // namespace qvnconv

@@ -13,7 +13,8 @@ namespace qvnconv {
 // host supplies the datum definitions from its message store.
 void print_lists(std::FILE* out, char which, const qvnhost::Host& host);
 
-// The module's release from its version record, one line.
+// qvnconv's own version (the project's), then the loaded module's release from its
+// version record.
 void print_version(std::FILE* out, const qvnhost::Module& module);
 
 }  // namespace qvnconv

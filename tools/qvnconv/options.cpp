@@ -26,7 +26,7 @@ const char kUsage[] =
     "  -v         print both definitions as the module holds them, unused entries marked\n"
     "  -l         list what the module knows: -lp projections, -le ellipsoids, -lu units,\n"
     "             -ld datums, -lm prime meridians, -l all of them\n"
-    "  -h         this text;  --version  the module's release\n"
+    "  -h         this text;  --version  qvnconv's version and the module's release\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
     "  --strict       refuse a grid-shift datum (the module applies no grid shift)\n"
