@@ -362,7 +362,10 @@ TEST(Qvnconv, ListsVersionAndHeldDefinitions) {
 
   const Outcome version = run(QVNCONV, "--version", "", "version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("qvnconv with the qvncart module, release 1.0R ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.rfind(std::string("qvnconv ") + QVN_PROJECT_VERSION + "\nqvncart module release " +
+                                  QVN_PROJECT_VERSION + "R ", 0),
+            0u)
+      << version.out;
 
   const Outcome held = run(QVNCONV, "-v " + kWgs84 + " +to " + kUtm32 + " +axis=neu", "10 52\n", "held");
   EXPECT_EQ(held.out,
