@@ -1,0 +1,300 @@
+// example_host.c: a small host of the qvncart module in C99, written against
+// qvncart_host.h alone. It loads the module, hands it a host context, finds the method
+// table, converts one point from geographic WGS84 to UTM zone 32 and prints the
+// module's release and the point:
+//   example_host MODULE [LONGITUDE LATITUDE]   (degrees; default 10 52)
+// Build: cc -std=c99 -I include example_host.c -ldl (Linux, gcc -m32), or
+//        i686-w64-mingw32-gcc -std=c99 -I include example_host.c (Windows).
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include "qvncart_host.h"
+
+// ---------------------------------------------------------------------------------
+// Memory services: zero-filled blocks, kept on a list so that the host can give back
+// at its end what the module's objects still hold (the module never frees an object
+// it returned; an object's own release operation frees only the module's part).
+
+typedef struct block_header {
+  struct block_header* previous;
+  struct block_header* next;
+  double align;  // the block behind the header is aligned for a double
+} block_header;
+static block_header live_blocks = {&live_blocks, &live_blocks, 0};
+
+static void* allocate(qvn_memory_services* self, uint32_t size, uint32_t flags) {
+  block_header* header = calloc(1, sizeof *header + size);
+  (void)self;
+  (void)flags;  // always QVN_ALLOC_FLAGS
+  if (header == NULL) return NULL;  // the module fails the call with every block given back
+  header->next = live_blocks.next;
+  header->previous = &live_blocks;
+  live_blocks.next->previous = header;
+  live_blocks.next = header;
+  return header + 1;
+}
+
+static void release(qvn_memory_services* self, void* block, uint32_t zero, uint32_t four) {
+  block_header* header = (block_header*)block - 1;
+  (void)self;
+  (void)zero;
+  (void)four;
+  header->previous->next = header->next;
+  header->next->previous = header->previous;
+  free(header);
+}
+
+static void release_all_blocks(void) {
+  while (live_blocks.next != &live_blocks) release(NULL, live_blocks.next + 1, 0, 4);
+}
+
+// ---------------------------------------------------------------------------------
+// The host routines of QVN_HOST_ROUTINES, one function per row under the row's name.
+
+// The longest decimal number at the start of the text: sign, digits, point, digits,
+// and an exponent only when digits follow it; no hexadecimal, no inf or nan.
+static int32_t decimal_length(const char* text, int32_t count) {
+  int32_t i = 0, whole = 0, fraction = 0;
+  if (i < count && (text[i] == '+' || text[i] == '-')) ++i;
+  while (i < count && text[i] >= '0' && text[i] <= '9') ++i, ++whole;
+  if (i < count && text[i] == '.') {
+    int32_t j = i + 1;
+    while (j < count && text[j] >= '0' && text[j] <= '9') ++j, ++fraction;
+    if (whole + fraction > 0) i = j;
+  }
+  if (whole + fraction == 0) return 0;
+  if (i < count && (text[i] == 'e' || text[i] == 'E')) {
+    int32_t j = i + 1, exponent = 0;
+    if (j < count && (text[j] == '+' || text[j] == '-')) ++j;
+    while (j < count && text[j] >= '0' && text[j] <= '9') ++j, ++exponent;
+    if (exponent > 0) i = j;
+  }
+  return i;
+}
+
+// Reads within request->count characters; 0 and the characters used, or a NaN and 1.
+// This program never changes its C locale, so strtod reads a point as the decimal mark.
+static int32_t QVN_BRIDGE_ABI number_reader QVN_WITH_NUMBERS(qvn_number_request* request) {
+  char digits[512];
+  const int32_t used = request->text == NULL ? 0 : decimal_length(request->text, request->count);
+  (void)vector_number;
+  (void)routine_number;
+  if (used == 0 || used >= (int32_t)sizeof digits) {
+    *request->result = NAN;
+    request->count = 0;
+    return 1;
+  }
+  memcpy(digits, request->text, (size_t)used);
+  digits[used] = '\0';
+  *request->result = strtod(digits, NULL);
+  request->count = used;
+  return 0;
+}
+
+// Names need no translation: this host's text encoding is the module's.
+static int32_t QVN_BRIDGE_ABI translate QVN_WITH_NUMBERS(char* text, int32_t length) {
+  (void)vector_number, (void)routine_number, (void)text, (void)length;
+  return 0;
+}
+
+static int32_t QVN_BRIDGE_ABI internal_error QVN_WITH_NUMBERS(int32_t number, int32_t zero) {
+  (void)vector_number, (void)routine_number, (void)zero;
+  fprintf(stderr, "example_host: the module reports internal error %d\n", (int)number);
+  return 0;
+}
+
+static int32_t QVN_BRIDGE_ABI error_report QVN_WITH_NUMBERS(int32_t message_set, int32_t message) {
+  (void)vector_number, (void)routine_number;
+  fprintf(stderr, "example_host: definition refused, message %d of set %d\n", (int)message, (int)message_set);
+  return 0;
+}
+
+// This host keeps no message texts: every text is empty, so named datums are unknown
+// to it (a definition gives its shift with towgs84 instead).
+static int32_t QVN_BRIDGE_ABI message_fetch QVN_WITH_NUMBERS(char* area, int32_t capacity, int32_t message_set,
+                                                             int32_t message) {
+  (void)vector_number, (void)routine_number, (void)area, (void)capacity, (void)message_set, (void)message;
+  return 0;  // the length of the text; the module ends it with a NUL there
+}
+
+// Only %d (the one integer) and %% are conversions.
+static int32_t QVN_BRIDGE_ABI format QVN_WITH_NUMBERS(char* area, int32_t size, const char* format_text,
+                                                      int32_t value) {
+  int32_t length = 0;
+  const char* p;
+  (void)vector_number, (void)routine_number;
+  if (size <= 0) return 0;
+  for (p = format_text; *p != '\0' && length < size - 1; ++p) {
+    if (p[0] == '%' && p[1] == 'd') {
+      char number[16];
+      int32_t i;
+      snprintf(number, sizeof number, "%d", (int)value);
+      for (i = 0; number[i] != '\0' && length < size - 1; ++i) area[length++] = number[i];
+      ++p;
+    } else {
+      area[length++] = *p;
+      if (p[0] == '%' && p[1] == '%') ++p;
+    }
+  }
+  area[length] = '\0';
+  return length;
+}
+
+// A vector entry that the module should never reach.
+static void unexpected(void) {
+  fprintf(stderr, "example_host: the module called a host routine this host does not offer\n");
+  abort();
+}
+
+// The raise routine does not return to the module: this host ends instead.
+static void raise_routine(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv) {
+  (void)zero, (void)argc, (void)argv;
+  fprintf(stderr, "example_host: floating-point exception %#lx raised\n", (unsigned long)code);
+  exit(3);
+}
+
+// ---------------------------------------------------------------------------------
+// The host context.
+
+#define VECTOR_LENGTH 512
+static qvn_host_routine vector_0[VECTOR_LENGTH], vector_30[VECTOR_LENGTH];
+static qvn_host_vector vectors[31];
+static uint8_t usage_flags[31];
+static qvn_number_format_holder number_format;
+static qvn_memory_services memory = {allocate, release};
+static uint8_t translation_table[256], char_class[256];
+static qvn_host_raise raise_cell = raise_routine;
+static qvn_raise_second raise_second;
+static qvn_raise_first raise_first;
+static qvn_host_context context;
+
+static uint8_t c_locale_class(int c) {
+  if (c >= 'A' && c <= 'Z') return QVN_CLASS_UPPER;
+  if (c >= 'a' && c <= 'z') return QVN_CLASS_LOWER;
+  if (c >= '0' && c <= '9') return QVN_CLASS_DIGIT;
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return QVN_CLASS_SPACE;
+  if (c > ' ' && c < 0x7F) return QVN_CLASS_PUNCT;
+  return 0;
+}
+
+static void make_context(void) {
+  int i;
+  for (i = 0; i < VECTOR_LENGTH; ++i) vector_0[i] = vector_30[i] = unexpected;
+  vectors[0] = vector_0;
+  vectors[30] = vector_30;
+  // Each routine at its place, through its entry type so that the compiler checks
+  // the signature against the row.
+#define PLACE_ROUTINE(id, name, vector, routine, params, args) \
+  {                                                            \
+    const qvn_##name##_entry entry = name;                     \
+    vectors[vector][routine] = (qvn_host_routine)entry;        \
+  }
+  QVN_HOST_ROUTINES(PLACE_ROUTINE)
+#undef PLACE_ROUTINE
+  for (i = 0; i < 256; ++i) {
+    translation_table[i] = (uint8_t)i;
+    char_class[i] = c_locale_class(i);
+  }
+  number_format.number_format = 1;
+  raise_second.cell = &raise_cell;
+  raise_first.second = &raise_second;
+  context.vectors = vectors;
+  context.usage_flags = usage_flags;
+  context.number_format = &number_format;
+  context.memory = &memory;
+  context.translation_table = translation_table;
+  context.char_class = char_class;
+  context.translation_mode = NULL;  // the module translates with the table
+  context.raise_chain = &raise_first;
+}
+
+// ---------------------------------------------------------------------------------
+// Loading the module and finding its exports.
+
+typedef struct module_exports {
+  qvn_module_main main;
+  qvn_module_version version;
+} module_exports;
+
+static int load_module(const char* path, module_exports* exports) {
+#if defined(_WIN32)
+  HMODULE module = LoadLibraryA(path);
+  FARPROC main_address, version_address;
+  if (module == NULL) return 0;
+  main_address = GetProcAddress(module, QVN_MAIN_EXPORT);
+  version_address = GetProcAddress(module, QVN_VERSION_EXPORT);
+#else
+  void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  void *main_address, *version_address;
+  if (module == NULL) return 0;
+  main_address = dlsym(module, QVN_MAIN_EXPORT);
+  version_address = dlsym(module, QVN_VERSION_EXPORT);
+#endif
+  // An export's address becomes the function's type by copying: ISO C converts no
+  // object pointer to a function pointer, and the cast would mix signatures.
+  memcpy(&exports->main, &main_address, sizeof main_address);
+  memcpy(&exports->version, &version_address, sizeof version_address);
+  return exports->main != NULL && exports->version != NULL;
+}
+
+int main(int argc, char** argv) {
+  const double degree = 3.14159265358979323846 / 180;
+  module_exports exports;
+  const qvn_image_information* image;
+  qvn_version_record version;
+  qvn_method_table methods = {NULL, NULL, NULL};
+  qvn_method_table_holder holder = {{0, 0}, NULL};
+  qvn_coord_system *geographic, *utm;
+  int32_t error = 0, result;
+  double x = argc > 3 ? atof(argv[2]) : 10, y = argc > 3 ? atof(argv[3]) : 52;
+
+  if (argc < 2 || !load_module(argv[1], &exports)) {
+    fprintf(stderr, "usage: example_host MODULE [LONGITUDE LATITUDE]: no module with %s and %s\n",
+            QVN_MAIN_EXPORT, QVN_VERSION_EXPORT);
+    return 2;
+  }
+  make_context();
+  image = (const qvn_image_information*)exports.main(&context, 0);
+  if (image == NULL || strcmp(image->marker, QVN_IMAGE_MARKER) != 0 || image->magic != QVN_IMAGE_MAGIC ||
+      image->descriptors == NULL || image->descriptors[0] == NULL) {
+    fprintf(stderr, "example_host: %s returned no image-information record\n", QVN_MAIN_EXPORT);
+    return 2;
+  }
+  holder.table = &methods;
+  if (image->descriptors[0]->filler(&holder) != 0 || methods.create == NULL || methods.transform == NULL) {
+    fprintf(stderr, "example_host: the method table stayed incomplete\n");
+    return 2;
+  }
+  exports.version(&version);
+  printf("qvncart %s\n", version.release_full);
+
+  geographic = methods.create("+proj=latlong +ellps=WGS84 +towgs84=0,0,0", &error);
+  utm = geographic == NULL ? NULL : methods.create("+proj=utm +zone=32 +ellps=WGS84 +towgs84=0,0,0", &error);
+  if (utm == NULL) {
+    fprintf(stderr, "example_host: definition refused with code %d\n", (int)error);
+    return 1;
+  }
+  x *= degree;  // geographic coordinates go in as radians
+  y *= degree;
+  result = methods.transform(geographic, utm, 1, 1, &x, &y, NULL);
+  if (result != 0) {
+    fprintf(stderr, "example_host: transform failed with code %d\n", (int)result);
+    return 1;
+  }
+  printf("%.2f\t%.2f\n", x, y);
+
+  // Each object's own release operation frees the module's part of it; the entries
+  // of its parameter list stay host memory, which the host gives back at its end.
+  geographic->release(geographic);
+  utm->release(utm);
+  release_all_blocks();
+  return 0;
+}
