@@ -117,8 +117,8 @@ static int32_t QVN_BRIDGE_ABI error_report QVN_WITH_NUMBERS(int32_t message_set,
   return 0;
 }
 
-// This host keeps no message texts: every text is empty, so named datums are unknown
-// to it (a definition gives its shift with towgs84 instead).
+// This host keeps no message texts: every text is empty, so a named datum comes without
+// its shift (a definition gives the shift with towgs84 instead).
 static int32_t QVN_BRIDGE_ABI message_fetch QVN_WITH_NUMBERS(char* area, int32_t capacity, int32_t message_set,
                                                              int32_t message) {
   (void)vector_number, (void)routine_number, (void)area, (void)capacity, (void)message_set, (void)message;

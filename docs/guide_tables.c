@@ -1,0 +1,80 @@
+// guide_tables: writes the host integration guide with its tables made from the rows
+// of qvncart_host.h, so that the guide and the interface cannot disagree:
+//   guide_tables < docs/host-integration.md > host-integration.md
+// A line that begins with "<!-- table: host routines" becomes the table of
+// QVN_HOST_ROUTINES, one that begins with "<!-- table: error codes" the table of
+// QVN_ERROR_CODES with each code's host message; every other line is copied.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "qvncart_host.h"
+
+typedef struct routine_row {
+  const char* name;
+  int vector, routine;
+  const char* parameters;
+} routine_row;
+#define ROUTINE_ROW(id, name, vector, routine, params, args) {#name, vector, routine, #params},
+static const routine_row routines[] = {QVN_HOST_ROUTINES(ROUTINE_ROW)};
+#undef ROUTINE_ROW
+
+typedef struct code_row {
+  const char* c_name;
+  const char* cxx_name;
+  int code;
+  const char* meaning;
+} code_row;
+#define CODE_ROW(c_name, cxx_name, code, meaning) {#c_name, #cxx_name, code, meaning},
+static const code_row codes[] = {QVN_ERROR_CODES(CODE_ROW)};
+#undef CODE_ROW
+
+#define COUNT(rows) (sizeof rows / sizeof rows[0])
+
+static void routine_table(void) {
+  size_t i;
+  puts("| Vector | Routine | Name | Entry type | Parameters after the two numbers |");
+  puts("|---:|---:|---|---|---|");
+  for (i = 0; i < COUNT(routines); ++i)
+    printf("| %d | %d | %s | `qvn_%s_entry` | `%s` |\n", routines[i].vector, routines[i].routine, routines[i].name,
+           routines[i].name, routines[i].parameters);
+}
+
+// Code 0 is success and has no message.
+static void code_table(void) {
+  size_t i;
+  puts("| Code | C name | C++ name | Message | Meaning |");
+  puts("|---:|---|---|---:|---|");
+  for (i = 0; i < COUNT(codes); ++i) {
+    if (codes[i].code == 0) continue;
+    printf("| %d | `%s` | `qvn::%s` | %d | %s |\n", codes[i].code, codes[i].c_name, codes[i].cxx_name,
+           QVN_MESSAGE_BASE + abs(codes[i].code), codes[i].meaning);
+  }
+}
+
+int main(void) {
+  static const struct {
+    const char* marker;
+    void (*write)(void);
+  } tables[] = {{"<!-- table: host routines", routine_table}, {"<!-- table: error codes", code_table}};
+  char line[4096];
+  int written[2] = {0, 0};
+  size_t t;
+  while (fgets(line, sizeof line, stdin) != NULL) {
+    int table = -1;
+    for (t = 0; t < COUNT(tables); ++t)
+      if (strncmp(line, tables[t].marker, strlen(tables[t].marker)) == 0) table = (int)t;
+    if (table < 0) {
+      fputs(line, stdout);
+      continue;
+    }
+    tables[table].write();
+    written[table] = 1;
+  }
+  for (t = 0; t < COUNT(tables); ++t)
+    if (!written[t]) {
+      fprintf(stderr, "guide_tables: the guide has no line \"%s\"\n", tables[t].marker);
+      return 1;
+    }
+  return ferror(stdout) ? 1 : 0;
+}
