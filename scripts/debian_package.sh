@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The release's Debian package, staged from the release's Linux tree and made with
+# dpkg-deb (scripts/release.sh runs it):
+#   scripts/debian_package.sh WORK DIST VERSION DESCRIPTION LINUX_TREE MANPAGE
+# The module and qvnconv go to /usr/lib/i386-linux-gnu/qvncart (qvnconv finds the
+# module next to itself; /usr/bin/qvnconv links to it), the headers to
+# /usr/include/qvncart. The copyright file is LICENSE in Debian's machine-readable
+# format, the dependencies are dpkg-shlibdeps's, and times, owners and modes are fixed
+# (SOURCE_DATE_EPOCH) so that the package's bytes follow from the tree.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=$1 dist=$2 upstream_version=$3 description=$4 tree=$5 manpage=$6
+version=$upstream_version-1  # the first packaging of each release
+triplet=i386-linux-gnu
+stage="$work/stage"
+private=$stage/usr/lib/$triplet/qvncart
+doc=$stage/usr/share/doc/qvncart
+rm -rf "$work"
+mkdir -p "$private" "$stage/usr/bin" "$stage/usr/include/qvncart" "$stage/usr/share/man/man1" "$doc" \
+  "$stage/DEBIAN" "$stage/usr/share/lintian/overrides"
+
+install -m 0644 "$tree/lib/qvncart.so" "$private/qvncart.so"
+install -m 0755 "$tree/bin/qvnconv" "$private/qvnconv"
+ln -s "../lib/$triplet/qvncart/qvnconv" "$stage/usr/bin/qvnconv"
+install -m 0644 "$tree"/include/* "$stage/usr/include/qvncart/"
+gzip -9n <"$manpage" >"$stage/usr/share/man/man1/qvnconv.1.gz"
+install -m 0644 "$tree/doc/example_host.c" "$doc/"
+for text in "$tree/doc/host-integration.md" "$tree/THIRD_PARTY_NOTICES.txt"; do
+  gzip -9n <"$text" >"$doc/$(basename "$text").gz"
+done
+install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/qvncart"
+
+# The copyright file: LICENSE's copyright line and text in Debian's format.
+{
+  echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+  echo "Upstream-Name: qvncart"
+  echo "Comment: The module and qvnconv carry other components linked inside them;"
+  echo " the licence texts of all of them are in"
+  echo " /usr/share/doc/qvncart/THIRD_PARTY_NOTICES.txt.gz."
+  echo
+  echo "Files: *"
+  echo "Copyright: $(sed -n 's/^Copyright (c) //p' "$here/LICENSE" | head -n 1)"
+  echo "License: Expat"
+  sed '1,/^Copyright /d' "$here/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
+} >"$doc/copyright"
+
+# The changelog: one entry for the release, dated by its commit.
+{
+  echo "qvncart ($version) unstable; urgency=medium"
+  echo
+  echo "  * Release $upstream_version, from commit $(git -C "$here" rev-parse --short=12 HEAD)."
+  echo
+  echo " -- $(sed -n 's/^Maintainer: //p' "$here/release/debian/control")  $(date -u -R -d "@$SOURCE_DATE_EPOCH")"
+} | gzip -9n >"$doc/changelog.Debian.gz"
+
+# Dependencies of the two programs as dpkg-shlibdeps finds them; PROJ's shared library,
+# which qvnconv opens only for the CRSs of PROJ's database, is suggested.
+mkdir -p "$work/shlibs/debian"
+printf 'Source: qvncart\n\nPackage: qvncart\nArchitecture: i386\n' >"$work/shlibs/debian/control"
+depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnconv" 2>/dev/null |
+  sed -n 's/^shlibs:Depends=//p')
+[ -n "$depends" ] || { echo "debian_package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+proj_library=$(strings "$private/qvnconv" | grep -m 1 -x 'libproj\.so\.[0-9]*')
+suggests=$(dpkg -S "/usr/lib/$triplet/$proj_library" | sed -n '1s/:.*//p')
+
+find "$stage" -type d -exec chmod 0755 {} +
+# Installed-Size: each file's size in KiB rounded up, and 1 for each link and folder,
+# as dpkg-gencontrol counts it, so that it does not depend on the file system.
+installed_size=$(find "$stage" -path "$stage/DEBIAN" -prune -o -printf '%y %s\n' |
+  awk '$1 == "f" { total += int(($2 + 1023) / 1024) } $1 != "f" { total += 1 } END { print total }')
+sed -e "s|@VERSION@|$version|" -e "s|@INSTALLED_SIZE@|$installed_size|" -e "s|@DEPENDS@|$depends|" \
+  -e "s|@SUGGESTS@|$suggests|" -e "s|@DESCRIPTION@|$description|" \
+  "$here/release/debian/control" >"$stage/DEBIAN/control"
+(cd "$stage" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | sort | xargs md5sum) >"$stage/DEBIAN/md5sums"
+chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+dpkg-deb --root-owner-group -Zxz --build "$stage" "$dist/qvncart_${version}_i386.deb" >/dev/null
