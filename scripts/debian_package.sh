@@ -8,6 +8,7 @@
 # format, the dependencies are dpkg-shlibdeps's, and times, owners and modes are fixed
 # (SOURCE_DATE_EPOCH) so that the package's bytes follow from the tree.
 set -euo pipefail
+trap 'echo "debian_package: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$1 dist=$2 upstream_version=$3 description=$4 tree=$5 manpage=$6
 version=$upstream_version-1  # the first packaging of each release
@@ -39,7 +40,7 @@ install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/linti
   echo " /usr/share/doc/qvncart/THIRD_PARTY_NOTICES.txt.gz."
   echo
   echo "Files: *"
-  echo "Copyright: $(sed -n 's/^Copyright (c) //p' "$here/LICENSE" | head -n 1)"
+  echo "Copyright: $(sed -n 's/^Copyright (c) //p' "$here/LICENSE" | sed -n 1p)"
   echo "License: Expat"
   sed '1,/^Copyright /d' "$here/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
 } >"$doc/copyright"
@@ -60,7 +61,7 @@ printf 'Source: qvncart\n\nPackage: qvncart\nArchitecture: i386\n' >"$work/shlib
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnconv" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "debian_package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
-proj_library=$(strings "$private/qvnconv" | grep -m 1 -x 'libproj\.so\.[0-9]*')
+proj_library=$(strings "$private/qvnconv" | grep -x 'libproj\.so\.[0-9]*' | sort -u)
 suggests=$(dpkg -S "/usr/lib/$triplet/$proj_library" | sed -n '1s/:.*//p')
 
 find "$stage" -type d -exec chmod 0755 {} +

@@ -62,10 +62,10 @@ source_file() {
   version=${version%.dsc}
   upstream=${version%-*}
   if [[ $path == debian/* ]]; then
-    tarball=$(find "$sources" -maxdepth 1 -name "${package}_${version}.debian.tar.*" | head -n 1)
+    tarball=$(find "$sources" -maxdepth 1 -name "${package}_${version}.debian.tar.*" | sed -n 1p)
     tar -xOf "$tarball" "$path"
   else
-    tarball=$(find "$sources" -maxdepth 1 -name "${package}_${upstream}.orig.tar.*" ! -name '*.asc' | head -n 1)
+    tarball=$(find "$sources" -maxdepth 1 -name "${package}_${upstream}.orig.tar.*" ! -name '*.asc' | sed -n 1p)
     tar -xOf "$tarball" --wildcards --no-wildcards-match-slash "*/$path"
   fi >"$work/text" || fail "no $path in Debian's source package $package $version"
   [ -s "$work/text" ] || fail "$path of $package $version is empty"
@@ -77,7 +77,7 @@ source_file() {
 installed_package() {
   local path=$1 owner
   for candidate in "$(readlink -f "$path")" "$(realpath -s "$path")"; do
-    owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1) && [ -n "$owner" ] && { echo "${owner%%: *}"; return; }
+    owner=$(dpkg -S "$candidate" 2>/dev/null | sed -n 1p) && [ -n "$owner" ] && { echo "${owner%%: *}"; return; }
   done
   fail "no installed package holds $path"
 }

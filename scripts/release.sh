@@ -10,6 +10,7 @@
 # archive and the package list their entries sorted, with fixed owners, modes and
 # times, so two runs of one commit give the same bytes wherever they run.
 set -euo pipefail
+trap 'echo "release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 if [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
