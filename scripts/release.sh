@@ -100,4 +100,5 @@ bash scripts/debian_package.sh "$work/deb" "$dist" "$version" "$description" \
   "$work/$linux_name" "$work/qvnconv.1"
 
 (cd "$dist" && sha256sum -- *.tar.gz *.zip *.deb >SHA256SUMS)
+touch -d "@$SOURCE_DATE_EPOCH" "$dist"/*
 ls -l "$dist"

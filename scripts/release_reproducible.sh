@@ -29,10 +29,16 @@ second="$work/second/a/longer/path/to/qvncart/dist"
 
 echo "first run:  $(cd "$first" && sha256sum -- * | sha256sum | cut -c 1-16) ($first)"
 echo "second run: $(cd "$second" && sha256sum -- * | sha256sum | cut -c 1-16) ($second)"
-if diffoscope --no-progress "$first" "$second"; then
-  echo "the two releases are byte for byte the same:"
-  cat "$first/SHA256SUMS"
-else
-  echo "FAILED: the two releases differ (diffoscope above)"
-  exit 1
+# File by file: the folders' own metadata (inodes, devices) differs by nature.
+same=1
+if [ "$(ls "$first")" != "$(ls "$second")" ]; then
+  echo "FAILED: the runs made different files:"; diff <(ls "$first") <(ls "$second") || true
+  same=0
 fi
+for file in $(ls "$first"); do
+  [ -f "$second/$file" ] || continue
+  diffoscope --no-progress "$first/$file" "$second/$file" || { echo "FAILED: $file differs (diffoscope above)"; same=0; }
+done
+[ "$same" = 1 ] || exit 1
+echo "the two releases are byte for byte the same:"
+cat "$first/SHA256SUMS"
