@@ -211,7 +211,8 @@ TEST(ModulePath, OptionThenEnvironmentThenProgramFolder) {
   const std::string tools_dir = std::string(QVNCONV_EXE).substr(0, std::string(QVNCONV_EXE).rfind('/'));
   // build/tools -> build/qvncart.so, whichever separators the platform writes
   EXPECT_EQ(std::filesystem::path(qvnconv::module_path("", "", tools_dir)), std::filesystem::path(QVNCART_SO));
-  EXPECT_EQ(qvnconv::module_path("", nullptr, "/nonexistent"), QVNCART_SO);
+  // Nowhere found: the file's name, for the system's loader.
+  EXPECT_EQ(qvnconv::module_path("", nullptr, "/nonexistent"), std::filesystem::path(QVNCART_SO).filename());
 }
 
 }  // namespace
