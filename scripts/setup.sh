@@ -6,7 +6,8 @@
 # deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
 # Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
 # Chromium (its browser test), fonts, librsvg's converter (the README's montage) and
-# zlib (the test reads Chromium's screenshot).
+# zlib (the test reads Chromium's screenshot), and for the release help2man (qvnconv's
+# manual page), zip, man-db, lintian and diffoscope.
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -21,6 +22,7 @@ packages=(
   dpkg-dev tcl libsqlite3-0:i386 libsqlite3-dev:i386
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
   chromium fonts-dejavu-core librsvg2-bin zlib1g-dev:i386
+  help2man zip unzip man-db lintian diffoscope
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
