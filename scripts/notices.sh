@@ -57,7 +57,7 @@ source_file() {
     return
   fi
   dsc=$(find "$sources" -maxdepth 1 -name "${package}_*.dsc" | sort -V | tail -n 1)
-  [ -n "$dsc" ] || fail "no source package $package in $sources"
+  [ -n "$dsc" ] || fail "no source package $package in $sources (scripts/deps.sh fetches it with apt-get source)"
   version=${dsc##*/${package}_}
   version=${version%.dsc}
   upstream=${version%-*}
