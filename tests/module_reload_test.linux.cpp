@@ -1,8 +1,8 @@
 // A host that opens qvncart.so for each command and closes it afterwards: 100,000
-// cycles, each with its own host, a create, a transform and the objects ended, give
-// the first cycle's bits every time and leave the resident memory where it was after
-// the first cycle. The module stays mapped once loaded, so that later opens find it
-// there.
+// cycles (10,000 under the sanitizer), each with its own host, a create, a transform
+// and the objects ended, give the first cycle's bits every time and leave the resident
+// memory where it was after the first cycle. The module stays mapped once loaded, so
+// that later opens find it there.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +13,15 @@
 
 namespace {
 
+// Under AddressSanitizer freed blocks wait in its quarantine, resident, so the resident
+// memory grows there with every cycle's host; LeakSanitizer finds that build's leaks
+// at the end instead. Fewer cycles do for its checks of the loads.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 long resident_bytes() {
   long pages_total = 0, pages_resident = 0;
   FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -21,8 +30,8 @@ long resident_bytes() {
   return pages_resident * sysconf(_SC_PAGESIZE);
 }
 
-TEST(ModuleReload, HundredThousandOpenCloseCyclesKeepTheBitsAndTheResidentMemory) {
-  constexpr int kCycles = 100000;
+TEST(ModuleReload, OpenCloseCyclesKeepTheBitsAndTheResidentMemory) {
+  constexpr int kCycles = kSanitized ? 10000 : 100000;
   constexpr long kAllowedGrowth = 1 << 20;
   qvntest::CyclePoint first;
   ASSERT_TRUE(qvntest::load_cycle(&first));
@@ -35,7 +44,7 @@ TEST(ModuleReload, HundredThousandOpenCloseCyclesKeepTheBitsAndTheResidentMemory
   }
   const long growth = resident_bytes() - resident_before;
   RecordProperty("resident_growth_bytes", std::to_string(growth));
-  EXPECT_LT(growth, kAllowedGrowth);
+  if (!kSanitized) EXPECT_LT(growth, kAllowedGrowth);
   void* still_mapped = dlopen(QVNCART_SO, RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(still_mapped, nullptr);
   if (still_mapped != nullptr) dlclose(still_mapped);

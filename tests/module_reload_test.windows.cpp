@@ -27,7 +27,7 @@ SIZE_T working_set_bytes() {
   return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.WorkingSetSize : 0;
 }
 
-TEST(ModuleReload, HundredThousandLoadFreeCyclesKeepTheBitsTlsIndicesAndWorkingSet) {
+TEST(ModuleReload, LoadFreeCyclesKeepTheBitsTlsIndicesAndWorkingSet) {
   constexpr int kCycles = 100000, kTlsCheckEvery = 500;
   constexpr SIZE_T kAllowedGrowth = 1 << 20;
   qvntest::CyclePoint first;
