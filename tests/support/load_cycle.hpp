@@ -37,6 +37,8 @@ inline ::testing::AssertionResult load_cycle(CyclePoint* out) {
       return ::testing::AssertionFailure() << "create code " << error << ", transform code " << result;
     *out = {x, y};
   }
+  // The services took their memory from this cycle's host and gave it all back.
+  if (host.allocation_count() == 0) return ::testing::AssertionFailure() << "no memory from this cycle's host";
   if (host.live_blocks() != 0) return ::testing::AssertionFailure() << host.live_blocks() << " host blocks left";
   return ::testing::AssertionSuccess();
 }
