@@ -52,10 +52,8 @@ class NoPlaceTest : public ::testing::Test {
   // The first definition of the identifier that the module accepts: bare on WGS84,
   // with each of its own keys given, or one of its own above.
   qvn::CoordSystem* make(const qvn::ProjectionRow& row) {
-    std::vector<std::string> definitions = qvntest::projection_definitions();
-    definitions.insert(definitions.end(), std::begin(kOwnDefinitions), std::end(kOwnDefinitions));
     const std::string base = std::string("+proj=") + row.name + " ";
-    for (const std::string& d : definitions) {
+    for (const std::string& d : definitions_) {
       if (d.compare(0, base.size(), base) != 0) continue;
       const qvntest::Created c = session.create(d.c_str());
       if (c.cs != nullptr) return c.cs;
@@ -80,10 +78,9 @@ class NoPlaceTest : public ::testing::Test {
       double zs[] = {p.z, p.z, p.z};
       const bool marks = code == qvn::kCoordinateOutOfRange;
       EXPECT_EQ(session.module->transform(src, dst, 3, 1, xs, ys, zs), marks ? 0 : code);
-      if (marks) {
-        EXPECT_EQ(bits(xs[1]), bits(qvn::kMissingValue));
-        EXPECT_EQ(bits(ys[1]), bits(qvn::kMissingValue));
-      }
+      // Marked, or left as it was by a call that ends before any point.
+      EXPECT_EQ(bits(xs[1]), marks ? bits(qvn::kMissingValue) : bits(n.x));
+      EXPECT_EQ(bits(ys[1]), marks ? bits(qvn::kMissingValue) : bits(n.y));
       EXPECT_EQ(bits(xs[2]), kCallersMissing);
       EXPECT_EQ(ys[2], 0.25);
     }
@@ -107,6 +104,13 @@ class NoPlaceTest : public ::testing::Test {
   }
 
   qvntest::DefinitionSession session;
+
+ private:
+  std::vector<std::string> definitions_ = [] {
+    std::vector<std::string> all = qvntest::projection_definitions();
+    all.insert(all.end(), std::begin(kOwnDefinitions), std::end(kOwnDefinitions));
+    return all;
+  }();
 };
 
 TEST_F(NoPlaceTest, FailsOnEveryIdentifierBothWays) {
