@@ -35,7 +35,8 @@ bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
   // longitude, so such points are brought back by whole turns.
   if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, 2 * M_PI);
   c = proj_trans(cart, PJ_FWD, c);
-  // A point beyond a pole comes back refused, as HUGE_VAL.
+  // PROJ refuses a point beyond a pole (HUGE_VAL), and numbers near the largest double
+  // overflow: neither result is a place.
   if (!is_place(c.xyz.x, c.xyz.y, c.xyz.z)) {
     proj_errno_reset(cart);
     return false;

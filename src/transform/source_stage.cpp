@@ -16,7 +16,8 @@ int32_t geocentric_source(CoordSystem* src, const Points& points) {
   if (src->to_meter != 1.0) scale_xyz(src->to_meter, points);
   PJconsts* cart = geocentric_setup(src, Figure::kDefined);
   if (cart == nullptr) return src->error = kGeocentricSetup;
-  // The conversion fails only a point that is no place.
+  // The conversion fails a point that is no place, or one so far out that it gives no
+  // number.
   return convert_points(
       [cart](double& x, double& y, double& z) {
         return geocentric_to_geodetic(cart, &x, &y, &z) ? kOk : kCoordinateOutOfRange;
