@@ -92,14 +92,29 @@ TEST_F(CheckedMath, MathErrorActsOnTheKind) {
   }
 }
 
+// A raise routine put into the chain after mcn_main: it notes its call and hands the
+// raise on to the host's own routine, which does not return.
+qvn::HostRaise g_host_raise = nullptr;
+int g_relayed = 0;
+void relay_raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv) {
+  ++g_relayed;
+  g_host_raise(code, zero, argc, argv);
+}
+
 // Only the first link is stored; the rest of the chain is read at every raise.
 TEST_F(CheckedMath, RaiseChainIsFollowedAfreshEachTime) {
-  qvnhost::Host other;
-  host.context()->raise_chain->second = other.context()->raise_chain->second;
+  qvn::RaiseFirst* first = host.context()->raise_chain;
+  g_host_raise = *first->second->cell;
+  qvn::HostRaise relay = &relay_raise;
+  qvn::RaiseSecond second{};
+  second.cell = &relay;
+  qvn::RaiseSecond* original = first->second;
+  first->second = &second;
   double result = 0;
-  EXPECT_TRUE(other.run_guarded([&] { result = qvn::checked_asin(2.0); }));
-  EXPECT_EQ(other.calls().size(), 1u);
-  EXPECT_TRUE(host.calls().empty());
+  EXPECT_TRUE(host.run_guarded([&] { result = qvn::checked_asin(2.0); }));
+  first->second = original;
+  EXPECT_EQ(g_relayed, 1);
+  EXPECT_EQ(host.calls().size(), 1u);
 }
 
 }  // namespace

@@ -168,10 +168,10 @@ TEST_F(TransformEdges, MissingPointsComeBackBitForBit) {
   }
 }
 
-// A number in x with no number in y (or an infinity in x) goes through the stages;
-// where a datum shift or a geocentric end cannot make a place of it, the point comes
-// back as the module's missing value.
-TEST_F(TransformEdges, PointsThatAreNoPlaceAreMarkedInTheGeocentricSteps) {
+// A number in x with no number in y (or an infinity in x) is refused at the source,
+// and a height that is no number where a datum shift needs one: among other points
+// each comes back as the module's missing value.
+TEST_F(TransformEdges, PointsThatAreNoPlaceAreMarkedAmongOthers) {
   struct Case {
     const char* src;
     const char* dst;
@@ -563,8 +563,9 @@ TEST_F(TransformEdges, LongitudeWrapsAboutItsCentreBothEndsIncluded) {
     EXPECT_GE(a.x[0], 0) << far;
     EXPECT_LE(a.x[0], two_pi) << far;
   }
+  // An infinite longitude is no place: it is refused before any wrap.
   Arrays inf({{INFINITY, 0.5, 0}});
-  EXPECT_EQ(run(src, dst, inf), 0);
+  EXPECT_EQ(run(src, dst, inf), qvn::kCoordinateOutOfRange);
   EXPECT_EQ(inf.x[0], INFINITY);
 }
 

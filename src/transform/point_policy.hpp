@@ -51,6 +51,31 @@ int32_t project_points(Step step, CoordSystem* cs, const Points& points) {
   return kOk;
 }
 
+// The same walk for a step on x, y and z together (a geocentric conversion): step
+// returns the point's code and writes the point only when that code is 0; the code
+// goes into the object's error code.
+template <typename Step>
+int32_t convert_points(Step step, CoordSystem* cs, const Points& points) {
+  for (int32_t i = 0; i < points.count; ++i) {
+    const size_t k = points.at(i);
+    double& x = points.x[k];
+    double& y = points.y[k];
+    if (std::isnan(x)) continue;
+    cs->error = step(x, y, points.z[k]);
+    switch (point_fate(cs->error, points.count)) {
+      case PointFate::kWrite:
+        break;
+      case PointFate::kMark:
+        x = kMissingValue;
+        y = kMissingValue;
+        break;
+      case PointFate::kEnd:
+        return cs->error;
+    }
+  }
+  return kOk;
+}
+
 // The stages' call of a projection step: the module's own operations are called by
 // name, so that the compiler inlines them in the point loop, which runs once for
 // every point; any other operation is called through the object.
