@@ -20,6 +20,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;  // GCC's sanitized module needs its runtimes
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);  // clang's leaves them to the program
 #else
 constexpr bool kSanitized = false;
 #endif
@@ -162,21 +164,23 @@ const std::vector<qvntest::ImportRow> kImports = {
      "_ITM_registerTMCloneTable _ZGTtdlPv _ZGTtnaj __gmon_start__ __cxa_pure_virtual"},
 };
 
+// A sanitized module's unversioned imports are its sanitizer runtime's: its own entry
+// points, and the C and math functions that it intercepts (GCC links the runtime
+// ahead of everything, so its sincos and remquo, which call glibc's, take the place
+// of musl's there). Only the plain build has the module's own arithmetic.
 TEST(ModuleElf, ImportsOnlyTheTabledFunctionsAndNoMath) {
   std::vector<qvntest::Import> found = imports(read_module());
   ASSERT_GT(found.size(), 50u);
-  if (kSanitized)  // the sanitizers' runtimes bring their own entries
-    std::erase_if(found, [](const qvntest::Import& i) {
-      return i.library.empty() && (i.function.starts_with("__asan") || i.function.starts_with("__ubsan") ||
-                                   i.function.starts_with("__sanitizer") || i.function.starts_with("__lsan"));
-    });
+  if (kSanitized) std::erase_if(found, [](const qvntest::Import& i) { return i.library.empty(); });
   qvntest::expect_tabled_imports(found, kImports);
 }
 
 // The link map (qvncart.map, -Wl,--cref) names the file that defined each function
 // the link resolved: every math function came from musl's archive, for the module's
 // own code, PROJ, SQLite and the C++ runtime alike.
-TEST(ModuleElf, EveryMathFunctionIsMusls) { qvntest::expect_math_from(QVNCART_LINK_MAP, "libmusl_math.a("); }
+TEST(ModuleElf, EveryMathFunctionIsMusls) {
+  qvntest::expect_math_from(QVNCART_LINK_MAP, "libmusl_math.a(", kSanitized ? "/libasan.so" : nullptr);
+}
 
 // The members of an ar archive, each an object file of its own.
 std::vector<ElfFile> archive_members(const char* path) {

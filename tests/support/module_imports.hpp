@@ -112,7 +112,8 @@ inline std::map<std::string, LinkedSymbol> link_map_symbols(const char* path) {
 }
 
 // Every math function that some file of the link referred to was defined by the math
-// library that the module carries.
+// library that the module carries (or, where given, by the sanitizer runtime that
+// intercepts it).
 // (The shared libraries that the link read refer to each other's symbols too; those
 // references are not the module's.)
 inline bool is_shared_library(const std::string& path) {
@@ -120,7 +121,8 @@ inline bool is_shared_library(const std::string& path) {
   return at != std::string::npos && path.find_first_not_of("0123456789.", at + 3) == std::string::npos;
 }
 
-inline void expect_math_from(const char* map_path, std::string_view math_archive) {
+inline void expect_math_from(const char* map_path, std::string_view math_archive,
+                             const char* intercepting_runtime = nullptr) {
   const std::map<std::string, LinkedSymbol> symbols = link_map_symbols(map_path);
   ASSERT_GT(symbols.size(), 1000u) << map_path;
   size_t math = 0;
@@ -129,6 +131,7 @@ inline void expect_math_from(const char* map_path, std::string_view math_archive
     for (const std::string& referrer : symbol.referrers) {
       if (is_shared_library(referrer)) continue;
       ++math;
+      if (intercepting_runtime && symbol.definer.find(intercepting_runtime) != std::string::npos) break;
       EXPECT_NE(symbol.definer.find(math_archive), std::string::npos)
           << name << " (for " << referrer << ") comes from " << symbol.definer;
       break;
