@@ -30,7 +30,8 @@ add_custom_target(qvn_routed_proj DEPENDS ${QVN_ROUTED_PROJ})
 # puts the C++ runtime after everything named here, so the runtime is named once
 # more before the math library: the runtime's objects that the module needs are taken
 # in there, and their math calls too then reach the math library, which the linker
-# reads after them. The platform's math comes last and finds nothing left to resolve.
+# reads after them. The platform's libm comes last and finds no math function left to
+# resolve (on Linux it still gives the C++ runtime fegetround and fesetround).
 set(QVN_MATH_LIBRARY ${QVN_PROJ_PREFIX}/lib/libmusl_math.a)
 add_library(qvn_static_proj INTERFACE)
 add_dependencies(qvn_static_proj qvn_routed_proj)
