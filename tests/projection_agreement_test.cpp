@@ -260,6 +260,7 @@ class ProjAgreement : public ::testing::TestWithParam<Agreement> {};
 
 TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
   const Agreement& row = GetParam();
+  SCOPED_TRACE(row.definition);
   DefinitionSession session;
   const Created c = session.create(row.definition);
   ASSERT_NE(c.cs, nullptr) << "error " << c.error;
