@@ -1,5 +1,6 @@
 // The same definition, the same points, through the module's object and through
-// PROJ's own proj_create: forward (and inverse where PROJ has one) must agree.
+// PROJ's own proj_create in the reference (support/reference_proj.hpp): forward (and
+// inverse where PROJ has one) must agree.
 // One row per definition; add rows to cover more projections. Rows name no datum:
 // PROJ folds a datum's shift into a projection string's own operation, while the
 // module's objects leave shifts to the transform service.
@@ -7,16 +8,20 @@
 #include <proj.h>
 
 #include <cmath>
+#include <iomanip>
 #include <string>
 #include <vector>
 
 #include "qvncart_tables.hpp"
 #include "support/definition_session.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
 using qvntest::Created;
 using qvntest::DefinitionSession;
+using qvntest::ReferenceOperation;
+using qvntest::ReferencePoint;
 
 struct Agreement {
   const char* definition;
@@ -251,54 +256,70 @@ bool raises(DefinitionSession& session, F operation) {
   return true;
 }
 
-class ProjAgreement : public ::testing::TestWithParam<Agreement> {
- protected:
-  void SetUp() override { context_ = proj_context_create(); }
-  void TearDown() override { proj_context_destroy(context_); }
-  PJ_CONTEXT* context_ = nullptr;
-};
+class ProjAgreement : public ::testing::TestWithParam<Agreement> {};
 
 TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
   const Agreement& row = GetParam();
+  SCOPED_TRACE(row.definition);
   DefinitionSession session;
   const Created c = session.create(row.definition);
   ASSERT_NE(c.cs, nullptr) << "error " << c.error;
-  PJ* reference = proj_create(context_, row.definition);
-  ASSERT_NE(reference, nullptr);
-  const bool has_inverse = proj_pj_info(reference).has_inverse != 0;
+  const ReferenceOperation reference(row.definition);
+  ASSERT_TRUE(reference.created()) << "PROJ refuses it with " << reference.refusal();
+  const bool has_inverse = reference.has_inverse();
   EXPECT_EQ(c.cs->inverse != nullptr, has_inverse);
 
-  int compared = 0;
+  // PROJ's answers for the whole grid in one exchange each: forward, then back from
+  // each forward result.
+  std::vector<PJ_COORD> grid;
   for (int i = 0; i <= kSteps; ++i) {
     for (int j = 0; j <= kSteps; ++j) {
       const double lon = (row.lon_min + (row.lon_max - row.lon_min) * i / kSteps) * kDegree;
       const double lat = (row.lat_min + (row.lat_max - row.lat_min) * j / kSteps) * kDegree;
-      SCOPED_TRACE(::testing::Message() << "lon " << lon << " lat " << lat);
-      const PJ_COORD theirs = proj_trans(reference, PJ_FWD, proj_coord(lon, lat, 0, 0));
-      qvn::XY ours{};
-      if (raises(session, [&] { ours = c.cs->forward({lon, lat}, c.cs); })) continue;
-      if (proj_failed(theirs)) {
-        EXPECT_TRUE(qvntest::is_module_missing(ours.x));
-        continue;
-      }
-      EXPECT_EQ(c.cs->error, 0);
-      EXPECT_TRUE(agree(ours.x, theirs.xy.x)) << ours.x << " vs " << theirs.xy.x;
-      EXPECT_TRUE(agree(ours.y, theirs.xy.y)) << ours.y << " vs " << theirs.xy.y;
-      ++compared;
-      if (!has_inverse) continue;
-      const PJ_COORD back = proj_trans(reference, PJ_INV, theirs);
-      qvn::XY ours_back{};
-      if (raises(session, [&] { ours_back = c.cs->inverse({theirs.xy.x, theirs.xy.y}, c.cs); })) continue;
-      if (proj_failed(back)) {
-        EXPECT_TRUE(qvntest::is_module_missing(ours_back.x));
-        continue;
-      }
-      EXPECT_TRUE(agree(ours_back.x, back.lp.lam)) << ours_back.x << " vs " << back.lp.lam;
-      EXPECT_TRUE(agree(ours_back.y, back.lp.phi)) << ours_back.y << " vs " << back.lp.phi;
+      grid.push_back(proj_coord(lon, lat, 0, 0));
     }
   }
+  const std::vector<ReferencePoint> forward = reference.trans(PJ_FWD, grid);
+  const std::vector<ReferencePoint> inverse =
+      has_inverse ? reference.trans(PJ_INV, qvntest::coords_of(forward)) : std::vector<ReferencePoint>{};
+
+  int compared = 0;
+  for (size_t k = 0; k < grid.size(); ++k) {
+    const double lon = grid[k].lp.lam, lat = grid[k].lp.phi;
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << "lon " << lon << " lat " << lat);
+    const PJ_COORD theirs = forward[k].coord;
+    qvn::XY ours{};
+    if (raises(session, [&] { ours = c.cs->forward({lon, lat}, c.cs); })) continue;
+    if (proj_failed(theirs)) {
+      EXPECT_TRUE(qvntest::is_module_missing(ours.x))
+          << std::setprecision(17) << "forward " << ours.x << " " << ours.y << ": PROJ fails with "
+          << forward[k].error;
+      continue;
+    }
+    EXPECT_EQ(c.cs->error, 0) << "forward";
+    EXPECT_TRUE(agree(ours.x, theirs.xy.x))
+        << std::setprecision(17) << "forward x " << ours.x << " vs " << theirs.xy.x;
+    EXPECT_TRUE(agree(ours.y, theirs.xy.y))
+        << std::setprecision(17) << "forward y " << ours.y << " vs " << theirs.xy.y;
+    ++compared;
+    if (!has_inverse) continue;
+    const PJ_COORD back = inverse[k].coord;
+    SCOPED_TRACE(::testing::Message() << std::setprecision(17) << "inverse from " << theirs.xy.x << " "
+                                      << theirs.xy.y);
+    qvn::XY ours_back{};
+    if (raises(session, [&] { ours_back = c.cs->inverse({theirs.xy.x, theirs.xy.y}, c.cs); })) continue;
+    if (proj_failed(back)) {
+      EXPECT_TRUE(qvntest::is_module_missing(ours_back.x))
+          << std::setprecision(17) << "inverse " << ours_back.x << " " << ours_back.y << ": PROJ fails with "
+          << inverse[k].error;
+      continue;
+    }
+    EXPECT_TRUE(agree(ours_back.x, back.lp.lam))
+        << std::setprecision(17) << "inverse lon " << ours_back.x << " vs " << back.lp.lam;
+    EXPECT_TRUE(agree(ours_back.y, back.lp.phi))
+        << std::setprecision(17) << "inverse lat " << ours_back.y << " vs " << back.lp.phi;
+  }
   EXPECT_GT(compared, (kSteps + 1) * (kSteps + 1) / 2);
-  proj_destroy(reference);
   session.release(c.cs);
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
@@ -333,22 +354,19 @@ TEST(SphereRadii, AreProjsRadii) {
       {"+ellps=WGS84 +R_A=false +R_lat_g=30", "+ellps=WGS84 +R_lat_g=30"},
   };
   DefinitionSession session;
-  PJ_CONTEXT* context = proj_context_create();
   for (const Figure& f : figures) {
     SCOPED_TRACE(f.ours);
     const std::string ours = std::string("+proj=merc ") + f.ours;
     const std::string theirs = std::string("+proj=merc ") + (f.proj != nullptr ? f.proj : f.ours);
     const Created c = session.create(ours.c_str());
     ASSERT_NE(c.cs, nullptr);
-    PJ* reference = proj_create(context, theirs.c_str());
-    ASSERT_NE(reference, nullptr);
-    const double radius = proj_trans(reference, PJ_FWD, proj_coord(1, 0, 0, 0)).xy.x;
+    const ReferenceOperation reference(theirs);
+    ASSERT_TRUE(reference.created());
+    const double radius = reference.trans(PJ_FWD, proj_coord(1, 0, 0, 0)).xy.x;
     EXPECT_EQ(c.cs->es, 0);
     EXPECT_NEAR(c.cs->a, radius, 1e-9 * radius);
-    proj_destroy(reference);
     session.release(c.cs);
   }
-  proj_context_destroy(context);
 }
 
 // Every identifier of the projection table: a PROJ-backed one has a row above, the

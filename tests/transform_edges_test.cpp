@@ -12,6 +12,7 @@
 
 #include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
@@ -35,22 +36,16 @@ struct Arrays {
   int32_t count() const { return int32_t(x.size()); }
 };
 
-// PROJ's own forward operation for a definition, in a context of its own.
+// PROJ's own forward operation for a definition, in the reference.
 class ProjForward {
  public:
-  explicit ProjForward(const char* definition)
-      : context_(proj_context_create()), operation_(proj_create(context_, definition)) {}
-  ~ProjForward() {
-    proj_destroy(operation_);
-    proj_context_destroy(context_);
-  }
+  explicit ProjForward(const char* definition) : operation_(definition) {}
   PJ_COORD operator()(double x, double y, double z) const {
-    return proj_trans(operation_, PJ_FWD, proj_coord(x, y, z, 0));
+    return operation_.trans(PJ_FWD, proj_coord(x, y, z, 0));
   }
 
  private:
-  PJ_CONTEXT* context_;
-  PJ* operation_;
+  qvntest::ReferenceOperation operation_;
 };
 
 class TransformEdges : public ::testing::Test {
