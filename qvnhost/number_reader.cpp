@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "float_control.hpp"
 #include "host_impl.hpp"
 #include "platform.hpp"
 
@@ -17,8 +18,12 @@ int32_t digits(const char* text, int32_t from, int32_t count) {
   return i - from;
 }
 
-// Decimal conversion independent of the process locale.
-double convert(const std::string& number) { return c_locale_strtod(number.c_str()); }
+// Decimal conversion independent of the process locale and of the caller's
+// floating-point state: a rounding mode other than to-nearest would change the value.
+double convert(const std::string& number) {
+  const HostArithmetic own_state;
+  return c_locale_strtod(number.c_str());
+}
 
 bool all_zero(const uint32_t* words, int n) {
   for (int i = 0; i < n; ++i)
