@@ -33,19 +33,21 @@ constexpr char kAgreementGeographic[] = "+proj=latlong +ellps=WGS84";
 constexpr double kDegree = M_PI / 180;
 constexpr int kWorldStep = 15;  // degrees: every node of the 5-degree tables a projection has at 15
 
-double bits(uint64_t pattern) { return std::bit_cast<double>(pattern); }
-const double kInf = bits(0x7FF0000000000000), kQuietNan = bits(0x7FF8000000000000),
-             kSignallingNan = bits(0x7FF4000000000000), kDenormal = bits(1),
-             kLeastNormal = bits(0x0010000000000000), kNegativeZero = bits(0x8000000000000000), kHuge = 1e308,
-             kMissing = qvn::kMissingValue;
+// Constants, so that no value passes through a function's x87 return register, which
+// would make the signalling NaN a quiet one.
+constexpr double bits(uint64_t pattern) { return std::bit_cast<double>(pattern); }
+constexpr double kInf = bits(0x7FF0000000000000), kQuietNan = bits(0x7FF8000000000000),
+                 kSignallingNan = bits(0x7FF4000000000000), kDenormal = bits(1),
+                 kLeastNormal = bits(0x0010000000000000), kNegativeZero = bits(0x8000000000000000),
+                 kHuge = 1e308, kMissing = qvn::kMissingValue;
 
 // Beyond the rims: no numbers, infinities, the largest and the smallest magnitudes.
-const Point kBeyondGeographic[] = {
+constexpr Point kBeyondGeographic[] = {
     {kQuietNan, 0, 0}, {kMissing, 0, 0}, {0, kQuietNan, 0},  {0, kSignallingNan, 0},
     {0.5, kMissing, 0}, {kInf, 0, 0},    {-kInf, 0, 0},      {0, kInf, 0},
     {0, -kInf, 0},     {kHuge, 0, 0},    {0, kHuge, 0},      {kDenormal, kDenormal, 0},
     {kLeastNormal, -kLeastNormal, 0},    {kNegativeZero, kNegativeZero, 0}};
-const Point kBeyondProjected[] = {
+constexpr Point kBeyondProjected[] = {
     {kMissing, 0, 0}, {0, kQuietNan, 0}, {0, kSignallingNan, 0}, {kInf, 0, 0},
     {0, kInf, 0},     {-kInf, -kInf, 0}, {kHuge, 0, 0},          {0, kHuge, 0},
     {kHuge, kHuge, 0}, {-kHuge, kHuge, 0}, {kDenormal, kDenormal, 0}, {kNegativeZero, kNegativeZero, 0}};
@@ -108,8 +110,16 @@ std::vector<Definition> grid_definitions(const std::string& atlas_file) {
 
 std::vector<Point> forward_points(const Definition& definition, double lon_0) {
   std::vector<Point> points;
-  for (int lon = -180; lon <= 180; lon += kWorldStep)
-    for (int lat = -90; lat <= 90; lat += kWorldStep) points.push_back({lon * kDegree, lat * kDegree, 0});
+  if (const qvntest::Agreement* a = definition.agreement) {
+    const int n = qvntest::kAgreementSteps;
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j <= n; ++j)
+        points.push_back({(a->lon_min + (a->lon_max - a->lon_min) * i / n) * kDegree,
+                          (a->lat_min + (a->lat_max - a->lat_min) * j / n) * kDegree, 0});
+  } else {
+    for (int lon = -180; lon <= 180; lon += kWorldStep)
+      for (int lat = -90; lat <= 90; lat += kWorldStep) points.push_back({lon * kDegree, lat * kDegree, 0});
+  }
   // The rims: the half turn, exactly a quarter turn from the central meridian (where
   // tmerc's domain ends) and a half turn from it, the range test's 10 radians, each
   // with its neighbour beyond, on a few parallels; the poles, the range test's 1e-12
@@ -126,13 +136,6 @@ std::vector<Point> forward_points(const Definition& definition, double lon_0) {
   add_cross(points, rim_lons, {0, 45 * kDegree, -45 * kDegree, last, -last});
   add_cross(points, {0, quarter_east, M_PI, -M_PI, 45 * kDegree}, rim_lats);
   points.insert(points.end(), std::begin(kBeyondGeographic), std::end(kBeyondGeographic));
-  if (const qvntest::Agreement* a = definition.agreement) {
-    const int n = qvntest::kAgreementSteps;
-    for (int i = 0; i <= n; ++i)
-      for (int j = 0; j <= n; ++j)
-        points.push_back({(a->lon_min + (a->lon_max - a->lon_min) * i / n) * kDegree,
-                          (a->lat_min + (a->lat_max - a->lat_min) * j / n) * kDegree, 0});
-  }
   return points;
 }
 

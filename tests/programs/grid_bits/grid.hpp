@@ -14,7 +14,7 @@ struct Definition {
   std::string label;                              // the identifier and the figure, or "agreement" and the row
   std::string projected;                          // the definition converted to and from
   std::string geographic;                         // the geographic definition on the other side
-  const qvntest::Agreement* agreement = nullptr;  // the row whose points it also takes
+  const qvntest::Agreement* agreement = nullptr;  // the row whose points it takes
 };
 
 // The identifiers' example definitions are read from the atlas's definition file;
@@ -27,8 +27,8 @@ struct Point {
 
 // The host computes the points in its own arithmetic (qvnhost::HostArithmetic), so
 // that they are the same bits in every state the module is called in.
-// Geographic points (radians): the world grid, its rims round the central meridian
-// lon_0 (radians), the points beyond them and the agreement row's points.
+// Geographic points (radians): the agreement row's points, or else the world grid;
+// then the rims round the central meridian lon_0 (radians) and the points beyond them.
 std::vector<Point> forward_points(const Definition& definition, double lon_0);
 // Projected points: the images of the forward points, a plane grid out to four times
 // the semi-major axis a (in the definition's units through from_meter) and the points
