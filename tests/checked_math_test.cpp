@@ -2,6 +2,7 @@
 // the host raise routine, with which code and arguments, and what comes back.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -9,6 +10,9 @@
 #include "host/checked_math.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"
+
+extern "C" double qvn_dependency_asin(double v);
+extern "C" double qvn_dependency_acos(double v);
 
 namespace {
 
@@ -50,6 +54,17 @@ TEST_F(CheckedMath, ArgumentsBeyondOneOrNaNRaiseInvalidOperation) {
       EXPECT_EQ(event.code, kInvalid);
       EXPECT_EQ(event.args, std::vector<uint32_t>{kArgument});
     }
+  }
+}
+
+// The domain tests compare quietly: a quiet NaN takes the way to the host's exception
+// without raising the invalid-operation flag (which, unmasked, would end the process).
+TEST_F(CheckedMath, QuietNaNRaisesNoInvalidFlagOnTheWayToTheHost) {
+  for (auto f : {qvn::checked_asin, qvn::checked_acos, qvn_dependency_asin, qvn_dependency_acos}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    double result = 0;
+    EXPECT_TRUE(raises(f, kNaN, nullptr, &result));
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID));
   }
 }
 
