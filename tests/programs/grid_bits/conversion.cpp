@@ -72,14 +72,7 @@ class Converter {
 
   void convert(const Definition& d) {
     label_ = d.label;
-    Line()
-        .text("def ")
-        .text(d.label)
-        .text(" | ")
-        .text(d.projected)
-        .text(" | ")
-        .text(d.geographic)
-        .write(out_);
+    Line().text("def " + d.label + " | " + d.projected + " | " + d.geographic).write(out_);
     qvn::CoordSystem* geographic = create("geographic", d.geographic);
     qvn::CoordSystem* projected = create("projected", d.projected);
     if (geographic != nullptr && projected != nullptr) {
@@ -167,16 +160,9 @@ class Converter {
     if (!raised) {
       int32_t failed = 0;
       for (int32_t i = 0; i < n; ++i) failed += is_missing(x[i]) && !is_missing(points[i].x);
-      Line()
-          .text(direction)
-          .text(" code")
-          .number(code)
-          .text(" errors")
-          .number(src->error)
-          .number(dst->error)
-          .text(" failed")
-          .number(failed)
-          .write(out_);
+      Line header;
+      header.text(direction).text(" code").number(code).text(" errors").number(src->error).number(dst->error);
+      header.text(" failed").number(failed).write(out_);
       for (int32_t i = 0; i < n; ++i) {
         Line& line = point_line(points[i], heights).bits(x[i]).bits(y[i]);
         if (heights) line.bits(z[i]);
