@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kTimeoutSeconds = 300;
+constexpr int kTimeoutSeconds = 120;  // a run takes seconds, under wine or a sanitizer too
 constexpr int kDifferencesShown = 12;
 constexpr int kDefinitionsShown = 40;
 constexpr int kFaultLinesShown = 8;
@@ -139,13 +139,14 @@ class Comparison {
     }
     const std::vector<std::string>& expected = reference_.definitions[k];
     const std::string label = expected[0].substr(4, expected[0].find(" |") - 4);
+    const std::string title = expected[0].substr(4);  // the label and both definitions
     size_t differing = 0;
     if (expected.size() != current_.size()) {
       differing = std::max(expected.size(), current_.size());
       size_t first = 0;
       while (first < expected.size() && first < current_.size() && expected[first] == current_[first])
         ++first;
-      note(label, "other blocks from line " + std::to_string(first),
+      note(title, "other blocks from line " + std::to_string(first),
            first < expected.size() ? expected[first] : "(end)",
            first < current_.size() ? current_[first] : "(end)");
     } else {
@@ -158,7 +159,7 @@ class Comparison {
         const std::string where = is_point(expected[i]) ? block.substr(0, block.find(' ')) + " point " +
                                                               std::to_string(i - block_start - 1)
                                                         : "line " + std::to_string(i);
-        note(label, where, expected[i], current_[i]);
+        note(title, where, expected[i], current_[i]);
       }
     }
     if (differing > 0) per_definition_[label] = differing;
@@ -166,10 +167,10 @@ class Comparison {
     current_.clear();
   }
 
-  void note(const std::string& label, const std::string& where, const std::string& expected,
+  void note(const std::string& title, const std::string& where, const std::string& expected,
             const std::string& got) {
     if (shown_.size() >= kDifferencesShown) return;
-    shown_.push_back("  " + label + ", " + where + ":\n    native default: " + expected + "\n    " + state_ +
+    shown_.push_back("  " + title + ", " + where + ":\n    native default: " + expected + "\n    " + state_ +
                      ": " + got + "\n");
   }
 
