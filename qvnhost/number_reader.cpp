@@ -18,8 +18,10 @@ int32_t digits(const char* text, int32_t from, int32_t count) {
   return i - from;
 }
 
-// Decimal conversion independent of the process locale and of the caller's
-// floating-point state: a rounding mode other than to-nearest would change the value.
+// Decimal conversion independent of the process locale and of its floating-point
+// state: the C library rounds a decimal in the current rounding mode, and a host
+// reads a definition's number to the nearest double whatever mode it runs in. The
+// state, flags included, is left as it was found.
 double convert(const std::string& number) {
   const HostArithmetic own_state;
   return c_locale_strtod(number.c_str());

@@ -1,5 +1,6 @@
 #include "host/bridge.hpp"
 
+#include "host/float_state.hpp"
 #include "host/host_state.hpp"
 
 namespace qvn::bridge {
@@ -7,12 +8,13 @@ namespace {
 
 // The one way into the host: fresh context, usage flag, vector entry, then a call
 // whose first two (register) arguments carry the numbers and whose stack arguments
-// are the caller's own.
+// are the caller's own, made in the host's floating-point state.
 template <typename Entry, typename... Args>
 int32_t call(RoutineId id, Args... args) {
   const HostContext* host = host_context();
   host->usage_flags[id.vector] = 1;
   const auto target = reinterpret_cast<Entry>(host->vectors[id.vector][id.routine]);
+  const HostFloatState host_state;
   return target(id.vector, id.routine, args...);
 }
 

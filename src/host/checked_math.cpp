@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/float_state.hpp"
 #include "host/host_state.hpp"
 
 namespace qvn {
@@ -12,9 +13,11 @@ constexpr uint32_t kFloatOverflow = 0xC0000091u;
 constexpr uint32_t kFloatInvalid = 0xC0000090u;
 constexpr uint32_t kInvalidArgument = 0x444F4DF1u;
 
-// The chain past the stored first link is followed afresh at every raise.
+// The chain past the stored first link is followed afresh at every raise. The
+// routine does not return: it runs in the host's floating-point state.
 void host_raise(uint32_t code, uint32_t argc, const uint32_t* argv) {
   const HostRaise routine = *raise_chain()->second->cell;
+  const HostFloatState host_state;
   routine(code, 0, argc, argv);
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "definitions/projections/proj_database.hpp"
+#include "host/float_state.hpp"
 #include "host/host_state.hpp"
 #include "module/entry.hpp"
 #include "module/records.hpp"
@@ -10,12 +11,14 @@ extern "C" {
 
 __attribute__((visibility("default"))) const void* mcn_main(const qvn::HostContext* host,
                                                             uint32_t /*unused*/) {
+  const qvn::EntryFloatState float_state;
   qvn::store_host(host);
   qvn::make_memory_database();
   return &qvn::kImageBlock.info;
 }
 
 __attribute__((visibility("default"))) int32_t tkvercn1(void* area) {
+  const qvn::EntryFloatState float_state;
   std::memcpy(area, &qvn::kVersionRecord, sizeof qvn::kVersionRecord);
   return 0;
 }
