@@ -66,8 +66,14 @@ class Converter {
     std::string why;
     label_ = "module";
     call("load", [&] { module_ = qvnhost::Module::load(host_, QVNCART_SO, &why); });
-    if (module_ == nullptr) std::fprintf(faults_, "cannot load the module: %s\n", why.c_str());
-    return module_ != nullptr;
+    if (module_ == nullptr) {
+      std::fprintf(faults_, "cannot load the module: %s\n", why.c_str());
+      return false;
+    }
+    // The version record names the platform, so only the state is compared.
+    qvn::VersionRecord version;
+    call("tkvercn1", [&] { module_->version(&version); });
+    return true;
   }
 
   void convert(const Definition& d) {
