@@ -204,7 +204,7 @@ TEST(GridBits, EveryHostStateGivesTheDefaultsBits) {
   const char* other = std::getenv("GRID_BITS_COMMAND");
   const std::string command = other != nullptr && *other != '\0' ? other : GRID_BITS_EXE;
   const std::vector<std::string> states = states_of(command);
-  ASSERT_GE(states.size(), 11u) << "no state list from " << command;
+  ASSERT_GE(states.size(), 12u) << "no state list from " << command;
 
   // Each state runs as a process of its own, as many at once as there are processors.
   std::vector<std::string> verdicts(states.size());

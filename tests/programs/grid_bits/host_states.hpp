@@ -33,6 +33,7 @@ inline constexpr HostState kHostStates[] = {
     {"unmasked", 0x000D, 0x0000, 0x0680, 0x0000, true, false},
     {"ftz", 0, 0, 0x8000, 0x8000, false, false},
     {"daz", 0, 0, 0x0040, 0x0040, false, false},
+    {"ftz-daz", 0, 0, 0x8040, 0x8040, false, false},
     {"thread", 0, 0, 0, 0, false, true},
 };
 
