@@ -108,6 +108,14 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
           << inverse[k].error;
       continue;
     }
+    // PROJ's inverse answers a latitude beyond a pole without an error in places (lcca
+    // far from its centre, rouss outside its plane); the module refuses those.
+    if (std::fabs(back.lp.phi) - M_PI_2 > 1e-12) {
+      EXPECT_TRUE(qvntest::is_module_missing(ours_back.x))
+          << std::setprecision(17) << "inverse " << ours_back.x << " " << ours_back.y
+          << ": PROJ answers a latitude beyond a pole, " << back.lp.phi;
+      continue;
+    }
     EXPECT_TRUE(agree(ours_back.x, back.lp.lam))
         << std::setprecision(17) << "inverse lon " << ours_back.x << " vs " << back.lp.lam;
     EXPECT_TRUE(agree(ours_back.y, back.lp.phi))

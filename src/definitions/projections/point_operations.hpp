@@ -62,11 +62,17 @@ inline XY project_forward(XY point, CoordSystem* cs) {
 // A projected point that is no place is refused with the range code, as a geographic
 // one is going forward: the fault lies in the input's values, not in the projection,
 // whose own failure codes differ from row to row.
+// A latitude beyond a pole is no answer either: rouss's inverse series, far outside
+// its plane, gives latitudes of hundreds of radians without an error; such a result
+// fails with the row's own inverse code.
 inline XY project_inverse(XY point, CoordSystem* cs) {
   using namespace point_operation;
   if (!is_place(point.x, point.y)) return failed(cs, kCoordinateOutOfRange);
   cs->error = kOk;
-  return through_proj(point, cs, PJ_INV, projection_of(cs).row->inverse_failure);
+  const int32_t failure = projection_of(cs).row->inverse_failure;
+  const XY result = through_proj(point, cs, PJ_INV, failure);
+  if (cs->error == kOk && std::fabs(result.y) - M_PI_2 > kPastPoleTolerance) return failed(cs, failure);
+  return result;
 }
 
 void release_projection_record(CoordSystem* cs);
