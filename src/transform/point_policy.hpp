@@ -80,9 +80,9 @@ int32_t convert_points(Step step, CoordSystem* cs, const Points& points) {
 // name, so that the compiler inlines them in the point loop, which runs once for
 // every point; any other operation is called through the object.
 inline int32_t project_points(PointOperation step, CoordSystem* cs, const Points& points) {
-  if (step == project_forward)
+  if (step == forward_entry)
     return project_points([](XY p, CoordSystem* c) { return project_forward(p, c); }, cs, points);
-  if (step == project_inverse)
+  if (step == inverse_entry)
     return project_points([](XY p, CoordSystem* c) { return project_inverse(p, c); }, cs, points);
   return project_points<PointOperation>(step, cs, points);
 }

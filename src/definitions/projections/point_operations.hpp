@@ -77,4 +77,11 @@ inline XY project_inverse(XY point, CoordSystem* cs) {
 
 void release_projection_record(CoordSystem* cs);
 
+// The object's operations as a host calls them through the object: each is an entry
+// into the module and runs in the module's floating-point state. A transform's own
+// point loop calls the inline steps above instead.
+XY forward_entry(XY point, CoordSystem* cs);
+XY inverse_entry(XY point, CoordSystem* cs);
+void release_entry(CoordSystem* cs);
+
 }  // namespace qvn
