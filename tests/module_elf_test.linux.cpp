@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "support/module_imports.hpp"
+#include "support/sanitized.hpp"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // GCC's sanitized module needs its runtimes
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);  // clang's leaves them to the program
-#else
-constexpr bool kSanitized = false;
-#endif
+// A sanitized module: GCC's needs its runtimes, clang's leaves them to the program.
+using qvntest::kSanitized;
 
 struct ElfFile {
   std::vector<char> bytes;

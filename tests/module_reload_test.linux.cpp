@@ -10,17 +10,14 @@
 #include <cstdio>
 
 #include "support/load_cycle.hpp"
+#include "support/sanitized.hpp"
 
 namespace {
 
 // Under AddressSanitizer freed blocks wait in its quarantine, resident, so the resident
 // memory grows there with every cycle's host; LeakSanitizer finds that build's leaks
 // at the end instead. Fewer cycles do for its checks of the loads.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using qvntest::kSanitized;
 
 long resident_bytes() {
   long pages_total = 0, pages_resident = 0;
