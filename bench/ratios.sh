@@ -5,9 +5,9 @@
 # - Within a run the repetitions of all benchmarks go in random order, interleaved,
 #   so that both sides of a ratio see the same state of the machine.
 # - Each run is a process of its own: where the stack and the libraries land changes
-#   from process to process, and with it the speed of some code (PROJ's Robinson, x87
-#   code between SSE2 callers, run alone in a process: 12 to 23 ms from one process to
-#   the next, against a steady 15 ms of Debian's).
+#   from process to process, and with it the speed of some code (PROJ's Robinson, while
+#   it was x87 code between SSE2 callers, run alone in a process: 12 to 23 ms from one
+#   process to the next, against a steady 15 ms of Debian's).
 #   bench/ratios.sh PROGRAM [runs] [repetitions] (defaults 3 and 9), e.g.
 #   taskset -c 2 bench/ratios.sh build-bench/bench/transform_bench
 set -euo pipefail

@@ -7,7 +7,7 @@
 
 namespace qvnhost {
 
-std::atomic<Host::Impl*> g_slots[kHostSlots];
+std::atomic<Host::Impl*> g_live_host{nullptr};
 
 void fail(const char* format, ...) {
   va_list args;
@@ -31,15 +31,6 @@ uint8_t c_locale_class(int c) {
   return 0;
 }
 
-int take_slot() {
-  for (int s = 0; s < kHostSlots; ++s) {
-    Host::Impl* expected = nullptr;
-    // Reserve with a marker first; the constructor stores the real owner.
-    if (g_slots[s].compare_exchange_strong(expected, reinterpret_cast<Host::Impl*>(1))) return s;
-  }
-  fail("more than %d hosts alive at once", kHostSlots);
-}
-
 uint32_t next_number_format() {
   static std::atomic<uint32_t> serial{0};
   return 0x4E460000u + ++serial;  // distinct per host, so a stale handle shows
@@ -47,7 +38,7 @@ uint32_t next_number_format() {
 
 }  // namespace
 
-Host::Impl::Impl(int s) : slot(s) {
+Host::Impl::Impl() {
   for (int b = 0; b < 256; ++b) {
     translation_table[b] = static_cast<uint8_t>(b);
     char_class[b] = c_locale_class(b);
@@ -71,18 +62,23 @@ void Host::Impl::record(Call call) {
   calls.push_back(std::move(call));
 }
 
-Host::Host() : impl_(std::make_unique<Impl>(take_slot())) {
+// The module serves one host context at a time (each mcn_main re-points it), so a
+// second host alive beside the first would have its calls and memory taken by the
+// other: it is refused like every other misuse of this host.
+Host::Host() : impl_(std::make_unique<Impl>()) {
   impl_->record_calls = &record_calls;
   install_routines(*impl_);
   install_memory_services(*impl_);
   install_raise_chain(*impl_);
-  g_slots[impl_->slot].store(impl_.get());
+  Host::Impl* none = nullptr;
+  if (!g_live_host.compare_exchange_strong(none, impl_.get()))
+    fail("a second host while one is alive: the module serves one host context at a time");
 }
 
 Host::~Host() {
+  g_live_host.store(nullptr);
   // The host's memory services own the end of every block still live.
   for (auto& [block, size] : impl_->blocks) std::free(const_cast<void*>(block));
-  g_slots[impl_->slot].store(nullptr);
 }
 
 qvn::HostContext* Host::context() { return &impl_->context; }

@@ -1,6 +1,5 @@
-// Inner state of one Host, shared by the files of qvnhost. The routines in a host's
-// vectors are instances for the host's slot, so every routine knows its own host
-// without asking which context the module used last.
+// Inner state of the Host, shared by the files of qvnhost. One host lives at a time,
+// so the routines in its vectors and its raise routine reach it as the live host.
 #pragma once
 
 #include <atomic>
@@ -14,7 +13,6 @@
 
 namespace qvnhost {
 
-inline constexpr int kHostSlots = 32;
 inline constexpr int kVectorCount = 256;      // one usage flag per vector
 inline constexpr int kRoutinesPerVector = 400;
 
@@ -26,9 +24,8 @@ struct OwnedMemoryServices {
 };
 
 struct Host::Impl {
-  explicit Impl(int slot);
+  Impl();
 
-  int slot;
   qvn::HostContext context{};
   uint8_t usage_flags[kVectorCount]{};
   uint8_t translation_table[256]{};
@@ -55,7 +52,7 @@ struct Host::Impl {
   bool recording() const { return *record_calls; }
   void record(Call call);
 
-  // The work of each routine, after the slot instance has checked its numbers.
+  // The work of each routine, after its entry has checked its numbers.
 #define QVN_HOST_ROUTINE_WORK(id, name, vector, routine, params, args) int32_t name params;
   QVN_HOST_ROUTINES(QVN_HOST_ROUTINE_WORK)
 #undef QVN_HOST_ROUTINE_WORK
@@ -64,10 +61,10 @@ struct Host::Impl {
   [[noreturn]] void raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv);
 };
 
-// Slot registry: the host that owns each slot's routine instances.
-extern std::atomic<Host::Impl*> g_slots[kHostSlots];
+// The host alive in the process, or null.
+extern std::atomic<Host::Impl*> g_live_host;
 
-// Routine tables of one slot, and the fillers that install them.
+// The fillers of a host's vectors, memory-services record and raise chain.
 void install_routines(Host::Impl& impl);
 void install_memory_services(Host::Impl& impl);
 void install_raise_chain(Host::Impl& impl);

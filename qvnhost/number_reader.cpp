@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "float_control.hpp"
 #include "host_impl.hpp"
 #include "platform.hpp"
 
@@ -22,14 +23,8 @@ int32_t digits(const char* text, int32_t from, int32_t count) {
 // reads a definition's number to the nearest double whatever mode it runs in. The
 // state, flags included, is left as it was found.
 double convert(const std::string& number) {
-  uint32_t x87_environment[7], mxcsr;
-  const uint16_t nearest_x87 = 0x037F;  // round to nearest, 64 bits, exceptions masked
-  const uint32_t nearest_mxcsr = 0x1F80;
-  asm volatile("fnstenv %0\n\tfldcw %1" : "=m"(x87_environment) : "m"(nearest_x87) : "memory");
-  asm volatile("stmxcsr %0\n\tldmxcsr %1" : "=m"(mxcsr) : "m"(nearest_mxcsr) : "memory");
-  const double value = c_locale_strtod(number.c_str());
-  asm volatile("fldenv %0\n\tldmxcsr %1" : : "m"(x87_environment), "m"(mxcsr) : "memory");
-  return value;
+  const HostArithmetic own_state;
+  return c_locale_strtod(number.c_str());
 }
 
 bool all_zero(const uint32_t* words, int n) {

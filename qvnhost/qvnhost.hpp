@@ -34,9 +34,11 @@ struct RaiseEvent {
   std::vector<uint32_t> args;
 };
 
-// Each host's vectors hold routine instances of its own, so a call always reaches the
-// host whose context the module used; at most 32 hosts are alive at once. Accounting
-// and the call record are safe to use from several threads.
+// One host lives in a process at a time: the module serves one host context at a time
+// (each mcn_main re-points it), so a second Host made while one is alive is refused and
+// the process stops with a message, like every misuse of this host. Once a host has
+// ended another may be made. Accounting and the call record are safe to use from
+// several threads.
 class Host {
  public:
   Host();

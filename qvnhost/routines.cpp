@@ -1,12 +1,11 @@
-// The routines of host vectors 0 and 30. Each slot has its own instances, so a
-// routine knows its host; each checks that the bridge delivered the numbers of the
-// entry it sits in, then records the call and does its job.
+// The routines of host vectors 0 and 30. Each reaches the live host, checks that the
+// bridge delivered the numbers of the entry it sits in, then records the call and does
+// its job.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
-#include <utility>
 
 #include "host_impl.hpp"
 
@@ -15,9 +14,9 @@ namespace {
 
 using qvn::RoutineId;
 
-Host::Impl& host_of(int slot) {
-  Host::Impl* impl = g_slots[slot].load();
-  if (impl == nullptr || reinterpret_cast<uintptr_t>(impl) == 1) fail("routine of slot %d called after its host ended", slot);
+Host::Impl& live_host() {
+  Host::Impl* impl = g_live_host.load();
+  if (impl == nullptr) fail("host routine called while no host is alive");
   return *impl;
 }
 
@@ -27,15 +26,14 @@ void check_numbers(RoutineId expected, uint32_t vector, uint32_t routine) {
          routine);
 }
 
-// Each routine's entry for slot S, made from the module's routine table: the
-// signature is the table's, so the bridge and this host agree on it by construction.
+// Each routine's entry, made from the module's routine table: the signature is the
+// table's, so the bridge and this host agree on it by construction.
 #define QVN_EXPAND(...) __VA_ARGS__
-template <int S>
 struct Routines {
 #define QVN_HOST_ENTRY(id, name, vector, routine, params, args)     \
   static int32_t QVN_BRIDGE_ABI name QVN_WITH_NUMBERS params {       \
     check_numbers(qvn::id, vector_number, routine_number);          \
-    return host_of(S).name(QVN_EXPAND args);                        \
+    return live_host().name(QVN_EXPAND args);                       \
   }                                                                 \
   static_assert(std::is_same_v<decltype(&name), qvn::routine_entry::name>);
   QVN_HOST_ROUTINES(QVN_HOST_ENTRY)
@@ -60,29 +58,19 @@ constexpr qvn::RoutineId kRoutineIds[] = {
 };
 constexpr size_t kHostRoutineCount = std::size(kRoutineIds);
 
-template <int S>
-std::array<qvn::HostRoutine, kHostRoutineCount> routine_set() {
-  return {
-#define QVN_ERASED_ENTRY(id, name, vector, routine, params, args) erase(&Routines<S>::name),
-      QVN_HOST_ROUTINES(QVN_ERASED_ENTRY)
-#undef QVN_ERASED_ENTRY
-  };
-}
-
-template <int... S>
-auto make_sets(std::integer_sequence<int, S...>) {
-  return std::array<std::array<qvn::HostRoutine, kHostRoutineCount>, sizeof...(S)>{routine_set<S>()...};
-}
-
 }  // namespace
 
 void install_routines(Host::Impl& impl) {
-  static const auto sets = make_sets(std::make_integer_sequence<int, kHostSlots>{});
+  static const std::array<qvn::HostRoutine, kHostRoutineCount> entries = {
+#define QVN_ERASED_ENTRY(id, name, vector, routine, params, args) erase(&Routines::name),
+      QVN_HOST_ROUTINES(QVN_ERASED_ENTRY)
+#undef QVN_ERASED_ENTRY
+  };
   for (auto& entry : impl.vector0) entry = erase(&unexpected);
   for (auto& entry : impl.vector30) entry = erase(&unexpected);
   for (size_t i = 0; i < kHostRoutineCount; ++i) {
     const qvn::RoutineId id = kRoutineIds[i];
-    impl.vector_table[id.vector][id.routine] = sets[impl.slot][i];
+    impl.vector_table[id.vector][id.routine] = entries[i];
   }
 }
 

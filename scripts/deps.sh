@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libraries that the module carries inside it, PROJ and SQLite, from
-# Debian's source packages of the versions installed here, as static i386 libraries
-# (position-independent for Linux, or for Windows with mingw-w64), and prints the
-# prefix they are in:
+# Builds the libraries that the module carries inside it, PROJ and SQLite (from
+# Debian's source packages of the versions installed here) and its math library (the
+# portable C of musl's src/math, from Debian's musl source package), as static i386
+# libraries (position-independent for Linux, or for Windows with mingw-w64), and
+# prints the prefix they are in:
 #   prefix=$(bash scripts/deps.sh [linux|windows])
 # The result is cached outside the build trees, one folder per source version,
 # compiler flags and compiler launcher, so a second build on the same machine reuses it
 # (QVN_DEPS_CACHE, default ~/.cache/qvncart).
 #
 # PROJ is compiled with the flags of Debian's own i386 libproj (-O2), on Windows too,
-# and with SSE2 arithmetic except in the few files whose projections decide
-# differently at the rim of their domain with it (scripts/proj_arithmetic.sh): the
-# agreement tests compare the module with Debian's x87 library to 1e-9, and take the
-# same points as in or out of each domain. (mingw has no stack protector or fortified
-# C library without libssp; those flags do not touch the arithmetic.)
+# and with SSE2 arithmetic in every file (scripts/proj_arithmetic.sh). (mingw has no
+# stack protector or fortified C library without libssp; those flags do not touch the
+# arithmetic.) The math library is one source for both platforms, so that the Linux
+# module and the DLL compute the same elementary functions, with the same SSE2
+# arithmetic, whatever the platform's own libm or msvcrt.dll would give.
 set -euo pipefail
 
 target=${1:-linux}
@@ -25,6 +26,8 @@ jobs=$(nproc)
 source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 proj_version=$(source_version libproj-dev:i386)
 sqlite_version=$(source_version libsqlite3-0:i386)
+# musl is not installed here; its source package is only read for its math.
+musl_version=1.2.3-1
 
 sqlite_defines="-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0"
 proj_options=(
@@ -37,6 +40,7 @@ case $target in
     cxx=g++
     ar=ar
     cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2"
+    math_cflags="-m32 -fPIC"
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
     ;;
   windows)
@@ -44,6 +48,7 @@ case $target in
     cxx=i686-w64-mingw32-g++-posix
     ar=i686-w64-mingw32-ar
     cflags="-O2"
+    math_cflags="-Wno-attributes"  # PE has no symbol visibility: musl's hidden marks do nothing
     proj_options+=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=i686
       -DCMAKE_AR=/usr/bin/i686-w64-mingw32-ar -DCMAKE_RANLIB=/usr/bin/i686-w64-mingw32-ranlib
       -DCMAKE_RC_COMPILER=i686-w64-mingw32-windres -DCMAKE_FIND_ROOT_PATH=/usr/i686-w64-mingw32
@@ -52,7 +57,14 @@ case $target in
     ;;
   *) echo "deps: unknown target $target (linux or windows)" >&2; exit 2 ;;
 esac
-key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$cflags" "$sqlite_defines" "${proj_options[*]}" \
+# musl's own flags for its C sources (those of its configure: C99 against its own
+# headers, no built-in assumptions about the functions it defines, rounding as the
+# program sets it), with SSE2 arithmetic: FLT_EVAL_METHOD is then 0 and double_t is
+# double, so each function rounds as it does on a 64-bit machine.
+math_cflags+=" -O2 -msse2 -mfpmath=sse -std=c99 -nostdinc -ffreestanding -fexcess-precision=standard"
+math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
+key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
+  "${proj_options[*]}" \
   "$("$cc" --version | head -n 1)" "$(cat "$launcher" "$0")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
@@ -76,6 +88,7 @@ fetch() {
 }
 fetch proj "$proj_version"
 fetch sqlite3 "$sqlite_version"
+fetch musl "$musl_version"
 
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -84,6 +97,7 @@ unpack() {
 }
 unpack "$sources/proj_${proj_version}.dsc" "$work/proj"
 unpack "$sources/sqlite3_${sqlite_version}.dsc" "$work/sqlite"
+unpack "$sources/musl_${musl_version}.dsc" "$work/musl"
 
 stage="$work/prefix"
 mkdir -p "$stage/lib" "$stage/include"
@@ -96,7 +110,25 @@ mkdir -p "$work/sqlite-build"
 "$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
-log "building PROJ $proj_version for $target (static, SSE2 and x87)"
+# The math library: every C file of musl's src/math itself, and none of its
+# folders (src/math/i386, src/math/x86_64, ...), which hold the x87 assembly and
+# the C that is tied to one machine. They are compiled against musl's own headers
+# (its i386 ones; bits/alltypes.h made as musl's build makes it), not the platform's.
+# musl is MIT-licensed; its copyright notice is the COPYRIGHT file at the top of the
+# source package (musl_1.2.3.orig.tar.gz, musl-1.2.3/COPYRIGHT).
+log "building musl $musl_version's math for $target (portable C, SSE2, static)"
+musl="$work/musl"
+math_build="$work/math-build"
+mkdir -p "$math_build/include/bits"
+sed -f "$musl/tools/mkalltypes.sed" "$musl/arch/i386/bits/alltypes.h.in" "$musl/include/alltypes.h.in" \
+  >"$math_build/include/bits/alltypes.h"
+# shellcheck disable=SC2086  # the flags are words on purpose
+(cd "$math_build" && printf '%s\n' "$musl"/src/math/*.c | xargs -P "$jobs" -n 16 "$cc" $math_cflags \
+  -I"$musl/arch/i386" -I"$musl/arch/generic" -I"$musl/src/include" -I"$musl/src/internal" \
+  -I"$math_build/include" -I"$musl/include" -c)
+"$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/*.o
+
+log "building PROJ $proj_version for $target (static, SSE2)"
 # PROJ makes its proj.db with a native sqlite3 program; the module never reads
 # proj.db, so the step is given a program that only creates the file.
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
@@ -139,5 +171,5 @@ touch "$stage/.complete"
 mkdir -p "$(dirname "$prefix")"
 rm -rf "$prefix"
 mv "$stage" "$prefix"
-log "PROJ and SQLite are in $prefix"
+log "PROJ, SQLite and the math library are in $prefix"
 echo "$prefix"

@@ -20,6 +20,9 @@ export WINEPREFIX="$here/build-windows/wine" WINEDEBUG=-all
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
 (cd "$here/build-windows" && ctest --output-on-failure -j 2)
 QVNCONV_COMMAND="wine $here/build-windows/tools/qvnconv.exe" "$here/build/tests/qvnconv_e2e_test" --gtest_brief=1
+# The grid of every projection identifier in every host floating-point state through
+# grid_bits.exe under wine, bit for bit against the Linux program's default run.
+GRID_BITS_COMMAND="wine $here/build-windows/tests/grid_bits.exe" "$here/build/tests/grid_bits_test" --gtest_brief=1
 
 bash "$here/scripts/build.sh" build-asan -DQVN_SANITIZE=ON -DQVN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")

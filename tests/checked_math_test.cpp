@@ -2,6 +2,7 @@
 // the host raise routine, with which code and arguments, and what comes back.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -9,6 +10,9 @@
 #include "host/checked_math.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"
+
+extern "C" double qvn_dependency_asin(double v);
+extern "C" double qvn_dependency_acos(double v);
 
 namespace {
 
@@ -53,6 +57,17 @@ TEST_F(CheckedMath, ArgumentsBeyondOneOrNaNRaiseInvalidOperation) {
   }
 }
 
+// The domain tests compare quietly: a quiet NaN takes the way to the host's exception
+// without raising the invalid-operation flag (which, unmasked, would end the process).
+TEST_F(CheckedMath, QuietNaNRaisesNoInvalidFlagOnTheWayToTheHost) {
+  for (auto f : {qvn::checked_asin, qvn::checked_acos, qvn_dependency_asin, qvn_dependency_acos}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    double result = 0;
+    EXPECT_TRUE(raises(f, kNaN, nullptr, &result));
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID));
+  }
+}
+
 TEST_F(CheckedMath, HyperbolicOverflowKinds) {
   for (auto f : {qvn::checked_sinh, qvn::checked_cosh}) {
     host.clear_calls();
@@ -92,14 +107,29 @@ TEST_F(CheckedMath, MathErrorActsOnTheKind) {
   }
 }
 
+// A raise routine put into the chain after mcn_main: it notes its call and hands the
+// raise on to the host's own routine, which does not return.
+qvn::HostRaise g_host_raise = nullptr;
+int g_relayed = 0;
+void relay_raise(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv) {
+  ++g_relayed;
+  g_host_raise(code, zero, argc, argv);
+}
+
 // Only the first link is stored; the rest of the chain is read at every raise.
 TEST_F(CheckedMath, RaiseChainIsFollowedAfreshEachTime) {
-  qvnhost::Host other;
-  host.context()->raise_chain->second = other.context()->raise_chain->second;
+  qvn::RaiseFirst* first = host.context()->raise_chain;
+  g_host_raise = *first->second->cell;
+  qvn::HostRaise relay = &relay_raise;
+  qvn::RaiseSecond second{};
+  second.cell = &relay;
+  qvn::RaiseSecond* original = first->second;
+  first->second = &second;
   double result = 0;
-  EXPECT_TRUE(other.run_guarded([&] { result = qvn::checked_asin(2.0); }));
-  EXPECT_EQ(other.calls().size(), 1u);
-  EXPECT_TRUE(host.calls().empty());
+  EXPECT_TRUE(host.run_guarded([&] { result = qvn::checked_asin(2.0); }));
+  first->second = original;
+  EXPECT_EQ(g_relayed, 1);
+  EXPECT_EQ(host.calls().size(), 1u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/hardening_support.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct RaisingPoint {
   const char* geographic;
   double x, y;            // metres: a point whose inverse raises
   double good_x, good_y;  // a point whose inverse does not
-  bool proj_has_result;   // whether Debian's PROJ (unrouted) gives a finite answer
+  bool proj_has_result;   // whether PROJ itself (the reference, unrouted) gives a finite answer
 };
 
 // bipc's inverse takes the arccosine of a NaN and goes on to a finite (and, for this
@@ -40,13 +41,9 @@ const RaisingPoint kRaising[] = {
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
+// PROJ's own inverse, in the reference of support/reference_proj.hpp.
 PJ_COORD proj_inverse(const char* definition, double x, double y) {
-  PJ_CONTEXT* context = proj_context_create();
-  PJ* operation = proj_create(context, definition);
-  const PJ_COORD out = proj_trans(operation, PJ_INV, proj_coord(x, y, 0, 0));
-  proj_destroy(operation);
-  proj_context_destroy(context);
-  return out;
+  return qvntest::ReferenceOperation(definition).trans(PJ_INV, proj_coord(x, y, 0, 0));
 }
 
 class DependencyMath : public ::testing::TestWithParam<RaisingPoint> {};

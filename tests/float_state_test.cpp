@@ -14,6 +14,7 @@
 #include "host/bridge.hpp"
 #include "host/float_state.hpp"
 #include "module/entry.hpp"
+#include "object_end.hpp"
 #include "qvnhost.hpp"
 
 namespace {
@@ -172,8 +173,15 @@ class HostFloatStates : public ::testing::Test {
         out.bits.push_back(std::bit_cast<uint64_t>(x[i]));
         out.bits.push_back(std::bit_cast<uint64_t>(y[i]));
       }
+      // The object's own operations, as a host may call them, and its end.
+      qvn::XY through_object{};
+      call("the object's forward", out, [&] { through_object = projected->forward({grid_x[1], grid_y[1]}, projected); });
+      out.bits.push_back(std::bit_cast<uint64_t>(through_object.x));
+      out.codes.push_back(projected->error);
+      call("the object's end", out, [&] { qvnhost::end_object(host, projected); });
     }
     EXPECT_NE(geographic, nullptr);
+    if (geographic != nullptr) call("the object's end", out, [&] { qvnhost::end_object(host, geographic); });
     call("release", out, [&] { module->release(); });
     write_state(kDefault);
     return out;
@@ -200,6 +208,7 @@ TEST_F(HostFloatStates, EveryStateGivesTheDefaultsBitsAndKeepsItsOwn) {
     EXPECT_EQ(outcome.bits.size(), reference.bits.size()) << row.name;
     EXPECT_EQ(differing, 0u) << row.name;
   }
+  EXPECT_EQ(host.live_blocks(), 0u);
 }
 
 // The inner guard: a host routine runs in the state of the entry's caller, the

@@ -1,23 +1,26 @@
 // The module file itself: its dynamic symbol table exports exactly mcn_main and
-// tkvercn1, it needs no library beyond the C library and libm, and its recorded entry
-// point is the system entry, which returns 1.
+// tkvercn1, it needs no library beyond the C library, libm and the loader, it imports
+// only the C library's functions of the table below and no math function (all of its
+// math is musl's, built into it), and its recorded entry point is the system entry,
+// which returns 1.
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/module_imports.hpp"
+#include "support/sanitized.hpp"
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // GCC's sanitized module needs its runtimes
-#else
-constexpr bool kSanitized = false;
-#endif
+// A sanitized module: GCC's needs its runtimes, clang's leaves them to the program.
+using qvntest::kSanitized;
 
 struct ElfFile {
   std::vector<char> bytes;
@@ -59,8 +62,9 @@ TEST(ModuleElf, ExportsExactlyTheTwoEntryFunctions) {
   EXPECT_EQ(exported, (std::set<std::string>{"mcn_main", "tkvercn1"}));
 }
 
-// The module carries PROJ, SQLite and the C++ library inside it: at load time it
-// needs only the C library, libm and the loader.
+// The module carries PROJ, SQLite, the C++ library and its math inside it: at load
+// time it needs only the C library, libm (for the rounding mode, see below) and the
+// loader.
 TEST(ModuleElf, NeedsOnlyTheCLibraryLibmAndTheLoader) {
   const ElfFile elf = read_module();
   std::set<std::string> needed;
@@ -77,6 +81,101 @@ TEST(ModuleElf, NeedsOnlyTheCLibraryLibmAndTheLoader) {
     if (kSanitized && (name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0)) continue;
     EXPECT_TRUE(name == "libc.so.6" || name == "libm.so.6" || name == "ld-linux.so.2") << name;
   }
+}
+
+// The undefined symbols of the dynamic symbol table, each with the library that its
+// version names (none for an unversioned weak reference).
+std::vector<qvntest::Import> imports(const ElfFile& elf) {
+  const Elf32_Shdr *versym = nullptr, *verneed = nullptr;
+  for (size_t i = 0; i < elf.header().e_shnum; ++i) {
+    if (elf.section(i).sh_type == SHT_GNU_versym) versym = &elf.section(i);
+    if (elf.section(i).sh_type == SHT_GNU_verneed) verneed = &elf.section(i);
+  }
+  std::map<uint16_t, std::string> library_of_version;
+  if (verneed != nullptr) {
+    const char* names = elf.bytes.data() + elf.section(verneed->sh_link).sh_offset;
+    const char* at = elf.bytes.data() + verneed->sh_offset;
+    for (uint32_t n = 0; n < verneed->sh_info; ++n) {
+      const auto& need = *reinterpret_cast<const Elf32_Verneed*>(at);
+      const char* aux = at + need.vn_aux;
+      for (uint16_t a = 0; a < need.vn_cnt; ++a) {
+        const auto& version = *reinterpret_cast<const Elf32_Vernaux*>(aux);
+        library_of_version[version.vna_other] = names + need.vn_file;
+        aux += version.vna_next;
+      }
+      at += need.vn_next;
+    }
+  }
+  std::vector<qvntest::Import> out;
+  size_t index = 0;
+  elf.each_symbol(SHT_DYNSYM, [&](const Elf32_Sym& sym, const char* name) {
+    const size_t i = index++;
+    if (sym.st_shndx != SHN_UNDEF || *name == '\0') return;
+    const uint16_t version =
+        versym ? reinterpret_cast<const uint16_t*>(elf.bytes.data() + versym->sh_offset)[i] & 0x7fff : 0;
+    out.push_back({library_of_version.count(version) ? library_of_version[version] : "", name});
+  });
+  return out;
+}
+
+// What the module takes from the system, and why. None of it is arithmetic: the
+// module's math functions are musl's, linked into it.
+const std::vector<qvntest::ImportRow> kImports = {
+    {"libc.so.6", "memory of PROJ, SQLite and the C++ runtime", "malloc calloc realloc free"},
+    {"libc.so.6", "strings and characters",
+     "memchr memcmp memcpy memmove memset strcat strchr strcmp strcpy strcspn strdup strlen strncat strncmp "
+     "strncpy strrchr strstr strcasecmp strncasecmp strerror tolower toupper isalpha isspace __ctype_b_loc"},
+    {"libc.so.6", "numbers read from and written as text (PROJ's definitions and messages, SQLite, the C++ runtime)",
+     "strtod strtol strtoll strtoull strtold_l __strtod_l __strtof_l snprintf sprintf vsnprintf __isoc99_sscanf "
+     "__snprintf_chk __sprintf_chk __vsnprintf_chk __fprintf_chk"},
+    {"libc.so.6", "files: PROJ's file manager, SQLite's operating-system layer, the C++ runtime's file streams",
+     "access close fchmod fchown fcntl64 fstat64 fsync ftruncate64 getcwd lseek64 lstat64 mkdir mmap64 mremap "
+     "munmap open open64 read readlink rename rmdir stat stat64 unlink utimes write writev ioctl poll"},
+    {"libc.so.6", "C streams of PROJ's messages and the C++ runtime",
+     "fclose fdopen fflush fileno fopen fopen64 fputc fputs fread fseek fseeko64 ftell ftello64 fwrite getc putc "
+     "ungetc getwc putwc ungetwc setvbuf stderr stdin stdout"},
+    {"libc.so.6", "process, time and randomness (SQLite, PROJ's network cache, the C++ runtime)",
+     "abort exit getenv geteuid getpid gettimeofday time localtime sleep usleep sysconf syscall getentropy "
+     "arc4random"},
+    {"libc.so.6", "threads: SQLite's and PROJ's mutexes, the C++ runtime's once-flags and keys",
+     "pthread_create pthread_join pthread_mutex_destroy pthread_mutex_init pthread_mutex_lock "
+     "pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mutexattr_init "
+     "pthread_mutexattr_settype pthread_once __pthread_key_create __register_atfork __libc_single_threaded"},
+    {"libc.so.6", "locales, wide characters and messages of the C++ runtime",
+     "__newlocale __freelocale __duplocale __uselocale __nl_langinfo_l nl_langinfo setlocale localeconv "
+     "__strcoll_l __strxfrm_l __strftime_l __wcscoll_l __wcsxfrm_l __wcsftime_l __towlower_l __towupper_l "
+     "__wctype_l __iswctype_l __ctype_get_mb_cur_max btowc wctob mbrtowc mbsnrtowcs mbsrtowcs wcrtomb "
+     "wcsnrtombs wcscmp wcslen wmemchr wmemcmp wmemcpy wmemmove wmemset iconv iconv_open iconv_close gettext "
+     "dgettext bindtextdomain bind_textdomain_codeset"},
+    {"libc.so.6", "the C and C++ run time: exit handlers, checks, errno, the unwinder's frame lookup",
+     "__cxa_atexit __cxa_finalize __assert_fail __stack_chk_fail __memcpy_chk __strcpy_chk __errno_location "
+     "dladdr _dl_find_object"},
+    {"ld-linux.so.2", "thread-local variables of the C++ runtime", "___tls_get_addr"},
+    {"libm.so.6",
+     "the floating-point environment, no math function: the C++ runtime's to_chars of a long double sets "
+     "round-to-nearest around its printf",
+     "fegetround fesetround"},
+    {"", "weak references that stay empty: the C++ runtime's transactional-memory and profiling hooks",
+     "_ITM_RU1 _ITM_RU4 _ITM_addUserCommitAction _ITM_deregisterTMCloneTable _ITM_memcpyRnWt _ITM_memcpyRtWn "
+     "_ITM_registerTMCloneTable _ZGTtdlPv _ZGTtnaj __gmon_start__ __cxa_pure_virtual"},
+};
+
+// A sanitized module's unversioned imports are its sanitizer runtime's: its own entry
+// points, and the C and math functions that it intercepts (GCC links the runtime
+// ahead of everything, so its sincos and remquo, which call glibc's, take the place
+// of musl's there). Only the plain build has the module's own arithmetic.
+TEST(ModuleElf, ImportsOnlyTheTabledFunctionsAndNoMath) {
+  std::vector<qvntest::Import> found = imports(read_module());
+  ASSERT_GT(found.size(), 50u);
+  if (kSanitized) std::erase_if(found, [](const qvntest::Import& i) { return i.library.empty(); });
+  qvntest::expect_tabled_imports(found, kImports);
+}
+
+// The link map (qvncart.map, -Wl,--cref) names the file that defined each function
+// the link resolved: every math function came from musl's archive, for the module's
+// own code, PROJ, SQLite and the C++ runtime alike.
+TEST(ModuleElf, EveryMathFunctionIsMusls) {
+  qvntest::expect_math_from(QVNCART_LINK_MAP, "libmusl_math.a(", kSanitized ? "/libasan.so" : nullptr);
 }
 
 // The members of an ar archive, each an object file of its own.

@@ -1,7 +1,8 @@
 // The module file itself, qvncart.dll: a PE32 i386 DLL that exports exactly mcn_main
-// and tkvercn1, imports nothing beyond KERNEL32 and msvcrt, enters through the C
-// runtime's DLL start-up, and whose DllMain returns success whatever the
-// notification. The module's own objects add no static constructor and no TLS
+// and tkvercn1, imports nothing beyond KERNEL32 and msvcrt (of msvcrt only the
+// functions of the table below, and no math function: all of its math is musl's,
+// built into it), enters through the C runtime's DLL start-up, and whose DllMain
+// returns success whatever the notification. The module's own objects add no static constructor and no TLS
 // callback (the C runtime and the thread library bring their own). Its version
 // resource, read as Windows reads it, names the release of the module's own records.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 
 #include "platform.hpp"
 #include "qvnhost.hpp"
+#include "support/module_imports.hpp"
 
 namespace {
 
@@ -102,6 +104,60 @@ TEST(ModulePe, ImportsOnlyKernel32AndMsvcrt) {
   for (; import != nullptr && import->Name != 0; ++import) imported.insert(lower(pe.at_rva(import->Name)));
   EXPECT_EQ(imported, (std::set<std::string>{"kernel32.dll", "msvcrt.dll"}));
 }
+
+// Each imported function by name, with its DLL.
+std::vector<qvntest::Import> imports(const PeFile& pe) {
+  std::vector<qvntest::Import> out;
+  const auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
+      pe.at_rva(pe.directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress));
+  for (; import != nullptr && import->Name != 0; ++import) {
+    const auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA32*>(
+        pe.at_rva(import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk));
+    for (; thunk != nullptr && thunk->u1.AddressOfData != 0; ++thunk) {
+      const bool by_ordinal = IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal);
+      const std::string name = by_ordinal ? "#" + std::to_string(IMAGE_ORDINAL32(thunk->u1.Ordinal))
+                                          : reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(
+                                                pe.at_rva(thunk->u1.AddressOfData))->Name;
+      out.push_back({lower(pe.at_rva(import->Name)), name});
+    }
+  }
+  return out;
+}
+
+// What the module takes from the system, and why. None of it is arithmetic: the
+// module's math functions are musl's, linked into it, and mingw's own (x87) math
+// library is never linked.
+const std::vector<qvntest::ImportRow> kImports = {
+    {"kernel32.dll", "the system's files, memory, threads, modules and time (no arithmetic)", "*"},
+    {"msvcrt.dll", "memory of PROJ, SQLite and the C++ runtime", "malloc calloc realloc free"},
+    {"msvcrt.dll", "strings and characters",
+     "memchr memcmp memcpy memmove memset strcat strchr strcmp strcoll strcpy strcspn strerror strlen strncat "
+     "strncmp strncpy strrchr strstr strxfrm _strdup _stricmp _strnicmp tolower toupper towlower towupper "
+     "isalpha isgraph islower isspace isupper isxdigit iswctype wcscoll wcslen wcsxfrm __mb_cur_max"},
+    {"msvcrt.dll", "numbers read from and written as text", "strtol strtoul atoi _ultoa"},
+    {"msvcrt.dll", "messages of PROJ's lists, the thread library and the C runtime's start-up",
+     "printf fprintf vfprintf putchar"},
+    {"msvcrt.dll", "files and C streams: PROJ's file manager, SQLite, the C++ runtime's file streams",
+     "fopen fclose fflush fgetpos fsetpos fread fwrite fputc fputs getc putc ungetc getwc putwc ungetwc setvbuf "
+     "_iob _fileno _fdopen _filelengthi64 _fstat64 _lseeki64 _wfopen _wmkdir _wrename _wunlink _wstat64 _read "
+     "_write _close"},
+    {"msvcrt.dll", "locales and time of the C++ runtime and SQLite", "setlocale localeconv strftime wcsftime localtime time"},
+    {"msvcrt.dll", "the C run time: start-up, exit, errors, locks, the environment and threads",
+     "_amsg_exit _assert _errno _initterm _lock _unlock abort exit getenv _beginthreadex _endthreadex"},
+    {"msvcrt.dll", "the thread library's way out of a thread that ends itself", "_setjmp3 longjmp"},
+};
+
+TEST(ModulePe, ImportsOnlyTheTabledFunctionsAndNoMath) {
+  const std::vector<qvntest::Import> found = imports(read_module());
+  ASSERT_GT(found.size(), 50u);
+  qvntest::expect_tabled_imports(found, kImports);
+}
+
+// The link map (qvncart.map, -Wl,--cref) names the file that defined each function
+// the link resolved: every math function came from musl's archive, none from mingw's
+// math library or an msvcrt.dll import, for the module's own code, PROJ, SQLite and
+// the C++ runtime alike.
+TEST(ModulePe, EveryMathFunctionIsMusls) { qvntest::expect_math_from(QVNCART_LINK_MAP, "libmusl_math.a("); }
 
 // The entry is the C runtime's DLL start-up, which runs the static constructors of
 // what the module carries and then DllMain; DllMain answers success to every reason.

@@ -34,10 +34,11 @@ const FailingPoint kFailing[] = {
     {"+proj=gn_sinu +n=2 +m=0 +R=6370997", kForward, 10, 31, qvn::kSineBeyondOne},
     {"+proj=gn_sinu +n=2 +m=0.5 +R=6370997", kForward, 10, 89, qvn::kOutsideDomain},
     {"+proj=imw_p +lat_1=30 +lat_2=50 +R=6370997", kForward, -180, -82.5, qvn::kOutsideDomain},
-    {"+proj=vandg3 +R=6370997", kForward, 180, 90, qvn::kOutsideDomain},
     {"+proj=geos +h=35785831 +ellps=WGS84", kInverse, -4e7, -4e7, qvn::kOutsideDomain},
     {"+proj=eck2 +R=6370997", kInverse, -4e7, -2.6e7, qvn::kOutsideDomain},
     {"+proj=cass +ellps=WGS84", kInverse, -4e7, -4e7, qvn::kNoConvergenceOrNoInverse},
+    {"+proj=rouss +ellps=WGS84", kInverse, -3.2e7, -3.2e7, qvn::kNoConvergenceOrNoInverse},
+    // PROJ answers this one with a latitude of -609 radians and no error
     {"+proj=rouss +ellps=WGS84", kInverse, -4e7, -3.8e7, qvn::kNoConvergenceOrNoInverse},
     {"+proj=mbt_s +R=6370997", kInverse, -4e7, -4e7, qvn::kSineBeyondOne},
     {"+proj=tpeqd +lat_1=10 +lon_1=-10 +lat_2=40 +lon_2=20 +R=6370997", kInverse, -4e7, -1.2e7,

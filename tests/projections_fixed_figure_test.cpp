@@ -1,12 +1,14 @@
 // Projections drawn on a figure of their own (krovak, alsk, gs48, gs50), defined on
-// another figure: the forward projection is PROJ's own for the same definition,
-// and the inverse brings every point back, on the figure the projection uses.
+// another figure: the forward projection is PROJ's own for the same definition (the
+// reference of support/reference_proj.hpp), and the inverse brings every point back,
+// on the figure the projection uses.
 #include <gtest/gtest.h>
 #include <proj.h>
 
 #include <cmath>
 
 #include "support/definition_session.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
@@ -32,19 +34,18 @@ constexpr double kDegree = M_PI / 180;
 
 TEST(FixedFigure, ForwardIsProjsAndInverseBringsPointsBack) {
   DefinitionSession session;
-  PJ_CONTEXT* context = proj_context_create();
   for (const FixedFigure& f : kFixed) {
     SCOPED_TRACE(f.definition);
     const Created c = session.create(f.definition);
     ASSERT_NE(c.cs, nullptr) << "error " << c.error;
     EXPECT_EQ(c.cs->a, f.a);
     EXPECT_NEAR(c.cs->es, f.es, 1e-15);
-    PJ* reference = proj_create(context, f.definition);
-    ASSERT_NE(reference, nullptr);
+    const qvntest::ReferenceOperation reference(f.definition);
+    ASSERT_TRUE(reference.created()) << reference.refusal();
     for (double dlon = -3; dlon <= 3; dlon += 1.5) {
       for (double dlat = -3; dlat <= 3; dlat += 1.5) {
         const double lon = (f.lon + dlon) * kDegree, lat = (f.lat + dlat) * kDegree;
-        const PJ_COORD theirs = proj_trans(reference, PJ_FWD, proj_coord(lon, lat, 0, 0));
+        const PJ_COORD theirs = reference.trans(PJ_FWD, proj_coord(lon, lat, 0, 0));
         const qvn::XY ours = c.cs->forward({lon, lat}, c.cs);
         EXPECT_NEAR(ours.x, theirs.xy.x, 1e-9 * std::fmax(1, std::fabs(theirs.xy.x)));
         EXPECT_NEAR(ours.y, theirs.xy.y, 1e-9 * std::fmax(1, std::fabs(theirs.xy.y)));
@@ -53,10 +54,8 @@ TEST(FixedFigure, ForwardIsProjsAndInverseBringsPointsBack) {
         EXPECT_NEAR(back.y, lat, 1e-9);
       }
     }
-    proj_destroy(reference);
     session.release(c.cs);
   }
-  proj_context_destroy(context);
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 

@@ -1,5 +1,6 @@
 // Our host's own routines, as the module reaches them: the number reader's prefix
-// reading, the message store, the format routine and the memory accounting.
+// reading, the message store, the format routine and the memory accounting; and one
+// host alive at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,6 +158,21 @@ TEST_F(HostTest, UnofferedRoutineIsAHardFailure) {
   using Probe = int32_t(QVN_BRIDGE_ABI*)(uint32_t, uint32_t);
   auto entry = reinterpret_cast<Probe>(host.context()->vectors[30][5]);
   EXPECT_DEATH(entry(30, 5), "30/5");
+}
+
+// The module serves one host context at a time: a second host alive beside the first
+// is refused, and once the first has ended a new one may be made and is reached.
+TEST(OneHost, SecondLiveHostIsRefusedAndANewOneMayFollow) {
+  {
+    qvnhost::Host first;
+    EXPECT_DEATH({ qvnhost::Host second; }, "a second host while one is alive");
+  }
+  qvnhost::Host next;
+  mcn_main(next.context(), 0);
+  void* block = qvn::memory_allocate(8);
+  EXPECT_TRUE(next.owns_block(block));
+  qvn::memory_release(block);
+  EXPECT_EQ(next.live_blocks(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Points where a projection is undefined but PROJ answers a number: the module
 // refuses them with its own code, one point at a time through the loaded module,
-// and each such point is checked to be one that PROJ itself lets through.
+// and each such point is checked to be one that PROJ itself (the reference of
+// support/reference_proj.hpp) lets through.
 #include <gtest/gtest.h>
 #include <proj.h>
 
@@ -10,6 +11,7 @@
 
 #include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
@@ -58,8 +60,6 @@ TEST_F(TransformDomain, UndefinedPointsAreRefusedWhereProjAnswers) {
       {"+proj=utm +zone=32", -85 * kDeg, 0.5, qvn::kCoordinateOutOfRange, true},  // 94 degrees from 9E
       {"+proj=utm +zone=32", 98 * kDeg, 0.5, qvn::kOk, true},
   };
-  PJ_CONTEXT* context = proj_context_create();
-  proj_log_func(context, nullptr, [](void*, int, const char*) {});
   const qvntest::Created src = session.create("+proj=latlong +datum=WGS84");
   ASSERT_NE(src.cs, nullptr);
   for (const DomainCase& c : cases) {
@@ -67,11 +67,10 @@ TEST_F(TransformDomain, UndefinedPointsAreRefusedWhereProjAnswers) {
     if (definition.find("+R=") == std::string::npos) definition += std::string(" ") + wgs84;
     SCOPED_TRACE(definition + " at " + std::to_string(c.lon) + ", " + std::to_string(c.lat));
 
-    PJ* direct = proj_create(context, definition.c_str());
-    ASSERT_NE(direct, nullptr);
-    const PJ_COORD r = proj_trans(direct, PJ_FWD, proj_coord(c.lon, c.lat, 0, 0));
+    const qvntest::ReferenceOperation direct(definition);
+    ASSERT_TRUE(direct.created()) << direct.refusal();
+    const PJ_COORD r = direct.trans(PJ_FWD, proj_coord(c.lon, c.lat, 0, 0));
     EXPECT_EQ(r.xy.x != HUGE_VAL, c.proj_answers);
-    proj_destroy(direct);
 
     const qvntest::Created dst = session.create(definition.c_str());
     ASSERT_NE(dst.cs, nullptr) << dst.error;
@@ -85,7 +84,6 @@ TEST_F(TransformDomain, UndefinedPointsAreRefusedWhereProjAnswers) {
     session.release(dst.cs);
   }
   session.release(src.cs);
-  proj_context_destroy(context);
 }
 
 }  // namespace

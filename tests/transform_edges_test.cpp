@@ -12,6 +12,7 @@
 
 #include "qvncart_host.hpp"
 #include "support/definition_session.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
@@ -35,22 +36,16 @@ struct Arrays {
   int32_t count() const { return int32_t(x.size()); }
 };
 
-// PROJ's own forward operation for a definition, in a context of its own.
+// PROJ's own forward operation for a definition, in the reference.
 class ProjForward {
  public:
-  explicit ProjForward(const char* definition)
-      : context_(proj_context_create()), operation_(proj_create(context_, definition)) {}
-  ~ProjForward() {
-    proj_destroy(operation_);
-    proj_context_destroy(context_);
-  }
+  explicit ProjForward(const char* definition) : operation_(definition) {}
   PJ_COORD operator()(double x, double y, double z) const {
-    return proj_trans(operation_, PJ_FWD, proj_coord(x, y, z, 0));
+    return operation_.trans(PJ_FWD, proj_coord(x, y, z, 0));
   }
 
  private:
-  PJ_CONTEXT* context_;
-  PJ* operation_;
+  qvntest::ReferenceOperation operation_;
 };
 
 class TransformEdges : public ::testing::Test {
@@ -168,10 +163,10 @@ TEST_F(TransformEdges, MissingPointsComeBackBitForBit) {
   }
 }
 
-// A number in x with no number in y (or an infinity in x) goes through the stages;
-// where a datum shift or a geocentric end cannot make a place of it, the point comes
-// back as the module's missing value.
-TEST_F(TransformEdges, PointsThatAreNoPlaceAreMarkedInTheGeocentricSteps) {
+// A number in x with no number in y (or an infinity in x) is refused at the source,
+// and a height that is no number where a datum shift needs one: among other points
+// each comes back as the module's missing value.
+TEST_F(TransformEdges, PointsThatAreNoPlaceAreMarkedAmongOthers) {
   struct Case {
     const char* src;
     const char* dst;
@@ -563,8 +558,9 @@ TEST_F(TransformEdges, LongitudeWrapsAboutItsCentreBothEndsIncluded) {
     EXPECT_GE(a.x[0], 0) << far;
     EXPECT_LE(a.x[0], two_pi) << far;
   }
+  // An infinite longitude is no place: it is refused before any wrap.
   Arrays inf({{INFINITY, 0.5, 0}});
-  EXPECT_EQ(run(src, dst, inf), 0);
+  EXPECT_EQ(run(src, dst, inf), qvn::kCoordinateOutOfRange);
   EXPECT_EQ(inf.x[0], INFINITY);
 }
 

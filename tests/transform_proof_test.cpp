@@ -1,7 +1,7 @@
 // Transforms through the loaded module agree with PROJ's own pipeline for the same
-// conversion, built here from the same figures and shifts, on points spread over
-// each system's area; every variant of heights and strides, and no host block left
-// behind but the objects.
+// conversion (in the reference of support/reference_proj.hpp), built here from the
+// same figures and shifts, on points spread over each system's area; every variant of
+// heights and strides, and no host block left behind but the objects.
 #include <gtest/gtest.h>
 #include <proj.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/definition_session.hpp"
+#include "support/reference_proj.hpp"
 
 namespace {
 
@@ -130,12 +131,6 @@ const std::vector<ProofCase>& cases() {
 
 class TransformProof : public ::testing::TestWithParam<size_t> {
  protected:
-  void SetUp() override {
-    context = proj_context_create();
-    proj_log_func(context, nullptr, [](void*, int, const char*) {});
-  }
-  void TearDown() override { proj_context_destroy(context); }
-  PJ_CONTEXT* context = nullptr;
   qvntest::DefinitionSession session;
 };
 
@@ -147,17 +142,20 @@ TEST_P(TransformProof, AgreesWithProjsPipeline) {
   ASSERT_NE(src.cs, nullptr) << src.error;
   ASSERT_NE(dst.cs, nullptr) << dst.error;
   const std::string definition = "+proj=pipeline" + c.pipeline;
-  PJ* pipeline = proj_create(context, definition.c_str());
-  ASSERT_NE(pipeline, nullptr) << definition;
+  const qvntest::ReferenceOperation pipeline(definition);
+  ASSERT_TRUE(pipeline.created()) << definition << ": " << pipeline.refusal();
 
   const size_t n = c.points.size();
-  std::vector<PJ_COORD> expected(n);
   const double in_scale = c.src_kind == Kind::kGeographic ? kDeg : 1;
-  for (size_t i = 0; i < n; ++i) {
-    const auto& p = c.points[i];
-    expected[i] = proj_trans(pipeline, PJ_FWD, proj_coord(p[0] * in_scale, p[1] * in_scale, p[2], 0));
-    ASSERT_NE(expected[i].xyz.x, HUGE_VAL) << i;
+  // PROJ's answers with the points' heights and with height 0.
+  std::vector<PJ_COORD> with_heights, at_zero;
+  for (const auto& p : c.points) {
+    with_heights.push_back(proj_coord(p[0] * in_scale, p[1] * in_scale, p[2], 0));
+    at_zero.push_back(proj_coord(p[0] * in_scale, p[1] * in_scale, 0, 0));
   }
+  const std::vector<PJ_COORD> expected = qvntest::coords_of(pipeline.trans(PJ_FWD, with_heights));
+  const std::vector<PJ_COORD> expected_at_zero = qvntest::coords_of(pipeline.trans(PJ_FWD, at_zero));
+  for (size_t i = 0; i < n; ++i) ASSERT_NE(expected[i].xyz.x, HUGE_VAL) << i;
   const bool geocentric = c.src_kind == Kind::kGeocentric || c.dst_kind == Kind::kGeocentric;
   const double tolerance = c.dst_kind == Kind::kGeographic ? 1e-11 : 1e-6;
 
@@ -166,12 +164,7 @@ TEST_P(TransformProof, AgreesWithProjsPipeline) {
     for (const int32_t stride : {1, 3}) {
       SCOPED_TRACE(testing::Message() << "z " << with_z << " stride " << stride);
       // Without heights PROJ sees height 0, as the module's scratch heights are.
-      std::vector<PJ_COORD> want = expected;
-      if (!with_z)
-        for (size_t i = 0; i < n; ++i) {
-          const auto& p = c.points[i];
-          want[i] = proj_trans(pipeline, PJ_FWD, proj_coord(p[0] * in_scale, p[1] * in_scale, 0, 0));
-        }
+      const std::vector<PJ_COORD>& want = with_z ? expected : expected_at_zero;
       constexpr double kGap = -12345.5;  // between the points: never read or written
       std::vector<double> x(n * stride, kGap), y(n * stride, kGap), z(n * stride, kGap);
       for (size_t i = 0; i < n; ++i) {
@@ -200,7 +193,6 @@ TEST_P(TransformProof, AgreesWithProjsPipeline) {
       }
     }
   }
-  proj_destroy(pipeline);
   session.release(src.cs);
   session.release(dst.cs);
 }

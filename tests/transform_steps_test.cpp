@@ -1,6 +1,7 @@
 // The inner steps of a transform on the linked module: the per-point failure
-// policy, the datum shift formulas against PROJ's own Helmert operation, and the
-// geocentric set-up and conversions.
+// policy, the datum shift formulas against PROJ's own Helmert operation (in the
+// reference of support/reference_proj.hpp), and the geocentric set-up and
+// conversions.
 #include <gtest/gtest.h>
 #include <proj.h>
 
@@ -13,6 +14,7 @@
 
 #include "definitions/coord_system.hpp"
 #include "host/error_codes.hpp"
+#include "support/reference_proj.hpp"
 #include "transform/geocentric.hpp"
 #include "transform/helmert.hpp"
 #include "transform/point_policy.hpp"
@@ -50,7 +52,7 @@ TEST(MissingValue, HasTheModulesBitPattern) {
             (std::vector<unsigned char>{0, 0, 0, 0, 0, 0xD1, 0xFF, 0xFF}));
 }
 
-// A PROJ context of the test's own, silent, for the objects made here.
+// A PROJ context of the test's own, silent, for the objects that the pieces make here.
 class WithContext : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,11 +62,6 @@ class WithContext : public ::testing::Test {
   void TearDown() override {
     for (PJ* p : made) proj_destroy(p);
     proj_context_destroy(context);
-  }
-  PJ* make(const std::string& definition) {
-    PJ* p = proj_create(context, definition.c_str());
-    made.push_back(p);
-    return p;
   }
   qvn::ObjectRecord object(double a, double es) {
     qvn::ObjectRecord cs{};
@@ -115,8 +112,8 @@ TEST_F(HelmertTest, AgreesWithProjBothWays) {
                   "+proj=helmert +x=%.17g +y=%.17g +z=%.17g +rx=%.17g +ry=%.17g +rz=%.17g +s=%.17g "
                   "+convention=position_vector",
                   c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6]);
-    PJ* helmert = make(definition);
-    ASSERT_NE(helmert, nullptr);
+    const qvntest::ReferenceOperation helmert(definition);
+    ASSERT_TRUE(helmert.created()) << helmert.refusal();
     for (PJ_DIRECTION direction : {PJ_FWD, PJ_INV}) {
       std::vector<double> x, y, z;
       for (const auto& p : points) {
@@ -127,7 +124,7 @@ TEST_F(HelmertTest, AgreesWithProjBothWays) {
       const qvn::Points all{int32_t(points.size()), 1, x.data(), y.data(), z.data()};
       (direction == PJ_FWD ? qvn::shift_to_wgs84 : qvn::shift_from_wgs84)(&cs, all);
       for (size_t i = 0; i < points.size(); ++i) {
-        const PJ_COORD r = proj_trans(helmert, direction, proj_coord(points[i][0], points[i][1], points[i][2], 0));
+        const PJ_COORD r = helmert.trans(direction, proj_coord(points[i][0], points[i][1], points[i][2], 0));
         EXPECT_NEAR(x[i], r.xyz.x, 1e-6) << i;
         EXPECT_NEAR(y[i], r.xyz.y, 1e-6) << i;
         EXPECT_NEAR(z[i], r.xyz.z, 1e-6) << i;
@@ -192,7 +189,7 @@ TEST_F(GeocentricTest, ConversionIsMadeOnceAndKept) {
 TEST_F(GeocentricTest, ConvertsLikeProjAndFailsOnlyBeyondAPole) {
   qvn::ObjectRecord cs = object(6378137, 0.0066943799901413165);
   PJ* cart = qvn::geocentric_setup(&cs, qvn::Figure::kDefined);
-  PJ* reference = make("+proj=cart +ellps=WGS84");
+  const qvntest::ReferenceOperation reference("+proj=cart +ellps=WGS84");
   struct Case {
     double lon, lat, h;
     bool converts;
@@ -213,7 +210,7 @@ TEST_F(GeocentricTest, ConvertsLikeProjAndFailsOnlyBeyondAPole) {
       EXPECT_EQ(std::bit_cast<uint64_t>(z), std::bit_cast<uint64_t>(c.h));
       continue;
     }
-    const PJ_COORD r = proj_trans(reference, PJ_FWD, proj_coord(std::remainder(c.lon, 2 * M_PI), c.lat, c.h, 0));
+    const PJ_COORD r = reference.trans(PJ_FWD, proj_coord(std::remainder(c.lon, 2 * M_PI), c.lat, c.h, 0));
     EXPECT_NEAR(x, r.xyz.x, 1e-6);
     EXPECT_NEAR(y, r.xyz.y, 1e-6);
     EXPECT_NEAR(z, r.xyz.z, 1e-6);

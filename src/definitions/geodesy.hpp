@@ -26,6 +26,12 @@ inline constexpr double kSameFigureTolerance = 5e-11;
 // Beyond this magnitude (radians) a longitude is no coordinate: PROJ refuses it.
 inline constexpr double kLongitudeLimit = 10;
 
+// Coordinates name a place only when each is a number: a NaN beside a number, or an
+// infinity, is no position on any figure. The test is quiet (no invalid-operation
+// flag for a quiet NaN), so it may come before any comparison.
+inline bool is_place(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+inline bool is_place(double x, double y, double z) { return is_place(x, y) && std::isfinite(z); }
+
 // The haversine of the great-circle distance between two points that lie dlat and
 // dlon apart, at latitudes lat_p and lat_q: sin^2(dlat/2) + cos cos sin^2(dlon/2).
 // Unlike the cosine form it keeps its precision for near points.

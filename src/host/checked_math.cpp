@@ -21,8 +21,10 @@ void host_raise(uint32_t code, uint32_t argc, const uint32_t* argv) {
   routine(code, 0, argc, argv);
 }
 
+// Quiet tests (std::isgreater, std::isnan): a NaN argument raises no floating-point
+// flag on its way to the host's exception.
 double domain_checked(double (*f)(double), const char* name, double v) {
-  if (std::isnan(v) || std::fabs(v) > 1.0) {
+  if (std::isnan(v) || std::isgreater(std::fabs(v), 1.0)) {
     MathErrorRecord record{kDomain, name, v, 0.0, 0.0};
     return math_error(&record);
   }

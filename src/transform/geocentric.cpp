@@ -27,14 +27,17 @@ PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
 }
 
 bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
+  // No place is ever handed to PROJ, nor an infinite longitude to the reduction below.
+  if (!is_place(*x, *y, *z)) return false;
   PJ_COORD c;
   c.lpzt = {*x, *y, *z, 0.0};
   // PROJ refuses longitudes beyond the limit; the conversion is periodic in the
   // longitude, so such points are brought back by whole turns.
   if (!(std::fabs(c.lpzt.lam) <= kLongitudeLimit)) c.lpzt.lam = std::remainder(c.lpzt.lam, 2 * M_PI);
   c = proj_trans(cart, PJ_FWD, c);
-  // A refused point comes back as HUGE_VAL, a NaN input as NaN: neither is a place.
-  if (!(std::isfinite(c.xyz.x) && std::isfinite(c.xyz.y) && std::isfinite(c.xyz.z))) {
+  // PROJ refuses a point beyond a pole (HUGE_VAL), and numbers near the largest double
+  // overflow: neither result is a place.
+  if (!is_place(c.xyz.x, c.xyz.y, c.xyz.z)) {
     proj_errno_reset(cart);
     return false;
   }
@@ -45,10 +48,11 @@ bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z) {
 }
 
 bool geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z) {
+  if (!is_place(*x, *y, *z)) return false;
   PJ_COORD c;
   c.xyzt = {*x, *y, *z, 0.0};
   c = proj_trans(cart, PJ_INV, c);
-  if (!(std::isfinite(c.lpz.lam) && std::isfinite(c.lpz.phi))) return false;
+  if (!is_place(c.lpz.lam, c.lpz.phi)) return false;
   *x = c.lpz.lam;
   *y = c.lpz.phi;
   *z = c.lpz.z;

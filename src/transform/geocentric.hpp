@@ -23,12 +23,12 @@ inline Ellipsoid figure_of(const CoordSystem* cs, Figure figure) {
 PJconsts* geocentric_setup(CoordSystem* cs, Figure figure);
 
 // Longitude x, latitude y (radians), height z to X, Y, Z in place; false (point
-// unchanged) for a latitude beyond a pole, or when the result is no number (a
-// NaN or an infinity among the inputs).
+// unchanged) for a point that is no place (a NaN or an infinity among the three),
+// which PROJ never sees, or for a latitude beyond a pole.
 bool geodetic_to_geocentric(PJconsts* cart, double* x, double* y, double* z);
 
-// X, Y, Z to longitude, latitude, height in place; false (point unchanged) only when
-// the result is no number, which takes a NaN or an infinity among the inputs.
+// X, Y, Z to longitude, latitude, height in place; false (point unchanged) for a
+// point that is no place, which PROJ never sees, or when the result is no number.
 bool geocentric_to_geodetic(PJconsts* cart, double* x, double* y, double* z);
 
 // The same for every point that is not missing; a point the conversion refuses

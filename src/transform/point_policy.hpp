@@ -51,13 +51,38 @@ int32_t project_points(Step step, CoordSystem* cs, const Points& points) {
   return kOk;
 }
 
+// The same walk for a step on x, y and z together (a geocentric conversion): step
+// returns the point's code and writes the point only when that code is 0; the code
+// goes into the object's error code.
+template <typename Step>
+int32_t convert_points(Step step, CoordSystem* cs, const Points& points) {
+  for (int32_t i = 0; i < points.count; ++i) {
+    const size_t k = points.at(i);
+    double& x = points.x[k];
+    double& y = points.y[k];
+    if (std::isnan(x)) continue;
+    cs->error = step(x, y, points.z[k]);
+    switch (point_fate(cs->error, points.count)) {
+      case PointFate::kWrite:
+        break;
+      case PointFate::kMark:
+        x = kMissingValue;
+        y = kMissingValue;
+        break;
+      case PointFate::kEnd:
+        return cs->error;
+    }
+  }
+  return kOk;
+}
+
 // The stages' call of a projection step: the module's own operations are called by
 // name, so that the compiler inlines them in the point loop, which runs once for
 // every point; any other operation is called through the object.
 inline int32_t project_points(PointOperation step, CoordSystem* cs, const Points& points) {
-  if (step == project_forward)
+  if (step == forward_entry)
     return project_points([](XY p, CoordSystem* c) { return project_forward(p, c); }, cs, points);
-  if (step == project_inverse)
+  if (step == inverse_entry)
     return project_points([](XY p, CoordSystem* c) { return project_inverse(p, c); }, cs, points);
   return project_points<PointOperation>(step, cs, points);
 }

@@ -11,20 +11,9 @@
 #include <string>
 
 #include "support/program_run.hpp"
+#include "support/sanitized.hpp"
 
 namespace qvntest {
-
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
-#else
-inline constexpr bool kSanitized = false;
-#endif
 
 struct DrdRun {
   std::string command;  // the shell line that ran

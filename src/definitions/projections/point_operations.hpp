@@ -43,9 +43,12 @@ inline XY through_proj(XY point, CoordSystem* cs, PJ_DIRECTION direction, int32_
 
 }  // namespace point_operation
 
+// Both steps test first that the point is a place at all, so that neither their own
+// range and domain tests nor PROJ ever compare a NaN or meet an infinity.
 inline XY project_forward(XY point, CoordSystem* cs) {
   using namespace point_operation;
-  if (std::fabs(point.y) - M_PI_2 > kPastPoleTolerance || std::fabs(point.x) > kLongitudeLimit)
+  if (!is_place(point.x, point.y) || std::fabs(point.y) - M_PI_2 > kPastPoleTolerance ||
+      std::fabs(point.x) > kLongitudeLimit)
     return failed(cs, kCoordinateOutOfRange);
   cs->error = kOk;
   const ProjectionRow* row = projection_of(cs).row;
@@ -56,11 +59,29 @@ inline XY project_forward(XY point, CoordSystem* cs) {
   return through_proj(point, cs, PJ_FWD, projection_of(cs).forward_failure);
 }
 
+// A projected point that is no place is refused with the range code, as a geographic
+// one is going forward: the fault lies in the input's values, not in the projection,
+// whose own failure codes differ from row to row.
+// A latitude beyond a pole is no answer either: rouss's inverse series, far outside
+// its plane, gives latitudes of hundreds of radians without an error; such a result
+// fails with the row's own inverse code.
 inline XY project_inverse(XY point, CoordSystem* cs) {
+  using namespace point_operation;
+  if (!is_place(point.x, point.y)) return failed(cs, kCoordinateOutOfRange);
   cs->error = kOk;
-  return point_operation::through_proj(point, cs, PJ_INV, projection_of(cs).row->inverse_failure);
+  const int32_t failure = projection_of(cs).row->inverse_failure;
+  const XY result = through_proj(point, cs, PJ_INV, failure);
+  if (cs->error == kOk && std::fabs(result.y) - M_PI_2 > kPastPoleTolerance) return failed(cs, failure);
+  return result;
 }
 
 void release_projection_record(CoordSystem* cs);
+
+// The object's operations as a host calls them through the object: each is an entry
+// into the module and runs in the module's floating-point state. A transform's own
+// point loop calls the inline steps above instead.
+XY forward_entry(XY point, CoordSystem* cs);
+XY inverse_entry(XY point, CoordSystem* cs);
+void release_entry(CoordSystem* cs);
 
 }  // namespace qvn

@@ -25,8 +25,9 @@ constexpr char kLayout[] =
 // store lives while a connection holds it.
 sqlite3* g_writer = nullptr;
 
-// At unload: with PROJ's own cached connection, which PROJ closes then, the store's
-// memory goes back to the C library.
+// When the module ends (with the process, as it stays mapped once loaded): with
+// PROJ's own cached connection, which PROJ closes then, the store's memory goes back
+// to the C library.
 __attribute__((destructor)) void close_the_writer() { sqlite3_close(g_writer); }
 
 }  // namespace

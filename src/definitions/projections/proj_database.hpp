@@ -11,9 +11,11 @@ struct pj_ctx;
 
 namespace qvn {
 
-// Writes the in-memory database; mcn_main calls it, before any service runs. Where
-// it cannot (SQLite refuses, or PROJ's environment names auxiliary database files,
-// which PROJ would then open), there is none, and PROJ works without it.
+// Writes the in-memory database; mcn_main calls it, before any service runs. A later
+// mcn_main (also a new host's, after the module was freed and loaded again) finds the
+// database made and keeps it. Where it cannot (SQLite refuses, or PROJ's environment
+// names auxiliary database files, which PROJ would then open), there is none, and
+// PROJ works without it.
 void make_memory_database();
 
 // Gives the context the in-memory database, if there is one.

@@ -38,10 +38,10 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   PJ* projection = proj_create(projection_of(cs).context, text.c_str());
   if (projection == nullptr) return kQuietEnd;
   projection_of(cs).projection = projection;
-  cs->forward = project_forward;
+  cs->forward = forward_entry;
   // From the registry: PROJ's own answer (proj_pj_info) first builds the operation's
   // whole definition text again, which costs a create as much as the module's checks.
-  cs->inverse = work.inverse_of->inverse ? project_inverse : nullptr;
+  cs->inverse = work.inverse_of->inverse ? inverse_entry : nullptr;
   return kOk;
 }
 
@@ -50,7 +50,7 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
 CoordSystem* new_projection_record(const ProjectionRow* row) {
   auto* cs = static_cast<CoordSystem*>(memory_allocate(sizeof(ObjectRecord)));
   if (cs == nullptr) return nullptr;
-  cs->release = release_projection_record;
+  cs->release = release_entry;
   cs->description = row->description;
   projection_of(cs).row = row;
   projection_of(cs).forward_failure = row->forward_failure;

@@ -1,7 +1,7 @@
 // The C++ library that the module carries inside it takes an emergency pool for
 // exceptions from the C library's allocator while the module is being loaded; the
-// pool is given back when the module is unloaded, so that a host that loads and
-// unloads the module holds no memory of it afterwards. Linked into the module only.
+// pool is given back when the module ends (with the process, as the module stays
+// mapped once loaded). Linked into the module only.
 namespace __gnu_cxx {
 void __freeres();
 }

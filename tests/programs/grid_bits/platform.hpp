@@ -1,0 +1,25 @@
+// What the grid program does differently on Linux and on Windows, one file each
+// (platform.linux.cpp, platform.windows.cpp): unmasking exceptions the way a host of
+// the platform does, running in a thread of its own, and reporting a crash.
+#pragma once
+
+namespace gridbits {
+
+// What the program is doing, for a crash report: the definition, the direction, the call.
+inline char current_activity[512] = "starting";
+
+inline constexpr int kCrashExit = 3;
+
+// Invalid operation, division by zero and overflow unmasked: feenableexcept on Linux,
+// _controlfp on Windows.
+void unmask_exceptions_through_c_library();
+
+// Runs body(argument) in a thread of its own and gives back its result.
+int run_in_own_thread(int (*body)(void*), void* argument);
+
+// From now on a crash (a floating-point trap, a bad access, an abort) writes the
+// output so far, then a line naming the crash and the current activity to standard
+// error, and ends the process with kCrashExit.
+void report_crashes();
+
+}  // namespace gridbits
