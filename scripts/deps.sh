@@ -92,6 +92,10 @@ fetch musl "$musl_version"
 
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The work folder's random name stays out of the objects (and out of the cache key),
+# so that builds on two machines give the same bytes.
+cflags+=" -ffile-prefix-map=$work=/qvncart-deps"
+math_cflags+=" -ffile-prefix-map=$work=/qvncart-deps"
 unpack() {
   dpkg-source -x "$1" "$2" >"$work/unpack.log" 2>&1 || { cat "$work/unpack.log" >&2; exit 1; }
 }
@@ -134,13 +138,16 @@ log "building PROJ $proj_version for $target (static, SSE2)"
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_C_COMPILER_LAUNCHER="$launcher;$target" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher;$target" \
-  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX="$stage" \
+  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX=/qvncart-deps \
   -DCMAKE_INSTALL_LIBDIR=lib \
   -DSQLITE3_INCLUDE_DIR="$stage/include" -DSQLITE3_LIBRARY="$stage/lib/libsqlite3.a" \
   -DEXE_SQLITE3=/usr/bin/touch >/dev/null
 cmake --build "$work/proj-build" -j "$jobs" >/dev/null
-cmake --install "$work/proj-build" >/dev/null
-rm -rf "$stage/share/proj"
+# Installed under a fixed name (PROJ compiles its install prefix in, as the data folder
+# that the module never opens), so that the random work folder stays out of the code.
+DESTDIR="$work/installed" cmake --install "$work/proj-build" >/dev/null
+rm -rf "$work/installed/qvncart-deps/share/proj"
+cp -a "$work/installed/qvncart-deps/." "$stage/"
 
 # For Linux the files of PROJ's point path hold GCC's intermediate code beside their
 # machine code (scripts/proj_arithmetic.sh); they are linked into one object, optimised
@@ -164,8 +171,10 @@ join_point_path() {
   ar rs "$stage/lib/libproj.a" "$members/proj_point_path.o"
 }
 if [ "$target" = linux ]; then join_point_path; fi
-# PROJ's CMake package files name the staging folder; they are read from the cache.
-grep -rlF "$stage" "$stage/lib/cmake" "$stage/lib/pkgconfig" | xargs -r sed -i "s|$stage|$prefix|g"
+# PROJ's CMake package files name the install prefix and the staging folder; they are
+# read from the cache.
+grep -rlE "$stage|/qvncart-deps" "$stage/lib/cmake" "$stage/lib/pkgconfig" |
+  xargs -r sed -i -e "s|$stage|$prefix|g" -e "s|/qvncart-deps|$prefix|g"
 
 touch "$stage/.complete"
 mkdir -p "$(dirname "$prefix")"
