@@ -260,14 +260,58 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
   const Outcome null_grid = run(QVNCONV, kWgs84 + " +to +proj=merc +a=6378137 +b=6378137 +nadgrids=@null", "10 52\n",
                                 "null_grid");
   EXPECT_EQ(null_grid.err, "");
-  // A towgs84 value that is no number makes every shifted point fail; the reason is said.
+  // A towgs84 value that is no number makes every shifted point fail; with --lenient
+  // the definition is taken all the same, and the reason is said.
   const std::string bad_shift = "+proj=latlong +ellps=intl +towgs84=1,abc,3";
-  const Outcome shift = run(QVNCONV, bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
+  const Outcome shift = run(QVNCONV, "--lenient " + bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
   EXPECT_EQ(shift.status, 0);
   EXPECT_EQ(shift.out, "*\t* inf\n");
   EXPECT_EQ(shift.err, "qvnconv: warning: the source definition \"" + bad_shift +
+                           "\" has values not read whole: +towgs84=1,abc,3 is taken as 1,NaN,3 (\"abc\" is no "
+                           "number)\nqvnconv: warning: the source definition \"" + bad_shift +
                            "\" has a towgs84 value that reads as no number; every point that its datum shift "
                            "reaches fails\n");
+}
+
+// A value that the module reads only in part (a decimal comma, a letter O for a zero)
+// would convert without a word to an answer far from cs2cs's: qvnconv refuses the
+// definition, as cs2cs does, naming the value and what was read of it; --lenient
+// converts with what was read and says so. The same for a towgs84 of other than 3 or
+// 7 values.
+TEST(Qvnconv, ValuesNotReadWholeAreRefusedAsCs2csRefusesThem) {
+  const std::string lambert = "+proj=lcc +lat_1=49 +lat_2=44 +lon_0=3 +x_0=700000 +y_0=6600000 +ellps=GRS80";
+  const struct {
+    std::string definition, reading;
+  } cases[] = {
+      {lambert + " +lat_0=46,5", "+lat_0=46,5 is read only as \"46\", 46 degrees"},
+      {"+proj=merc +lon_0=abc +ellps=WGS84", "+lon_0=abc is read as nothing, so as 0 degrees"},
+      {"+proj=merc +lon_0=1O +ellps=WGS84", "+lon_0=1O is read only as \"1\", 1 degree"},
+      {"+proj=merc +lat_ts=7O +ellps=WGS84", "+lat_ts=7O is read only as \"7\", 7 degrees"},
+      {"+proj=tmerc +x_0=500000,5 +ellps=WGS84", "+x_0=500000,5 is read only as \"500000\""},
+      {"+proj=utm +zone=32abc +ellps=WGS84", "+zone=32abc is read only as \"32\", 32"},
+      {"+proj=utm +zone=32.5 +ellps=WGS84", "+zone=32.5 is read only as \"32\", 32"},
+      {"+proj=latlong +ellps=intl +towgs84=1,2,3x", "+towgs84=1,2,3x is taken as 1,2,3 (\"3x\" is read only as \"3\")"},
+      {"+proj=latlong +ellps=intl +towgs84=1,2", "+towgs84=1,2 is taken as 1,2,0 (it holds 2 values, not 3 or 7)"},
+      {"+proj=latlong +ellps=intl +towgs84=1,2,3,4",
+       "+towgs84=1,2,3,4 is taken as 1,2,3,4,0,0,0 (it holds 4 values, not 3 or 7)"},
+  };
+  for (const auto& c : cases) {
+    const std::string arguments = "-f %.3f " + kWgs84 + " +to " + c.definition;
+    const Outcome theirs = run("cs2cs", arguments, "10 52\n", "partly_read_cs2cs");
+    EXPECT_NE(theirs.status, 0) << c.definition;
+    const Outcome ours = run(QVNCONV, arguments, "10 52\n", "partly_read");
+    EXPECT_EQ(ours.status, 2) << c.definition;
+    EXPECT_EQ(ours.out, "");
+    EXPECT_EQ(ours.err, "qvnconv: destination definition \"" + c.definition + "\" refused: " + c.reading +
+                            "; --lenient converts with that\n");
+  }
+  // The issue's own example: 55 km off when lat_0 is taken as 46.
+  const Outcome lenient = run(QVNCONV, "--lenient -f %.3f " + kWgs84 + " +to " + cases[0].definition, "10 52\n",
+                              "lenient");
+  EXPECT_EQ(lenient.status, 0);
+  EXPECT_EQ(lenient.out, "1181938.178\t7288954.367 0.000\n");
+  EXPECT_EQ(lenient.err, "qvnconv: warning: the destination definition \"" + cases[0].definition +
+                             "\" has values not read whole: " + cases[0].reading + "\n");
 }
 
 // A failed write ends the run with a message and status 1: a full device, and a pipe

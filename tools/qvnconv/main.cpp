@@ -95,8 +95,18 @@ int run(const qvnconv::Options& options) {
     conversions.push_back(std::move(conversion));
   }
 
-  // Nothing left out in silence: said once, from the first conversion's objects.
+  // Nothing left out in silence: said once, from the first conversion's objects. A
+  // value not read whole refuses its definition, as in cs2cs, unless --lenient.
   const qvnconv::ModuleConversion::Notices notices = conversions[0]->notices();
+  for (const auto& part : notices.partly_read) {
+    if (options.lenient)
+      std::fprintf(stderr, "qvnconv: warning: the %s definition \"%s\" has values not read whole: %s\n",
+                   part.side.c_str(), part.definition.c_str(), part.readings.c_str());
+    else
+      std::fprintf(stderr, "qvnconv: %s definition \"%s\" refused: %s; --lenient converts with that\n",
+                   part.side.c_str(), part.definition.c_str(), part.readings.c_str());
+  }
+  if (!options.lenient && !notices.partly_read.empty()) return kCannotStart;
   for (const std::string& line : notices.unused_entries) std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
   for (const std::string& line : notices.unreadable_shifts)
     std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());

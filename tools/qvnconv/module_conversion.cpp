@@ -16,11 +16,20 @@ namespace {
 constexpr int32_t kRaised = INT32_MIN;
 
 
+// The object, with the number requests that its creation made in *requests.
 qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& module,
-                                const std::string& definition, std::string& refusal) {
+                                const std::string& definition, std::string& refusal,
+                                std::vector<qvnhost::Call>* requests) {
   int32_t error = 0;
   qvn::CoordSystem* system = nullptr;
-  if (host.run_guarded([&] { system = module.create(definition.c_str(), &error); })) {
+  const bool recording = host.record_calls;
+  host.record_calls = true;
+  host.clear_calls();
+  const bool raised = host.run_guarded([&] { system = module.create(definition.c_str(), &error); });
+  *requests = host.calls_to(qvn::kNumberReader);
+  host.clear_calls();
+  host.record_calls = recording;
+  if (raised) {
     refusal = describe_failure(host, kRaised);
     return nullptr;
   }
@@ -53,14 +62,18 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
     const char* side;
     const std::string& definition;
     qvn::CoordSystem*& system;
-  } sides[] = {{names.source, source, conversion->source_}, {names.destination, destination, conversion->destination_}};
+    std::vector<PartReading>& readings;
+  } sides[] = {{names.source, source, conversion->source_, conversion->source_readings_},
+               {names.destination, destination, conversion->destination_, conversion->destination_readings_}};
   for (const auto& s : sides) {
     std::string why;
-    s.system = create_system(host, module, s.definition, why);
+    std::vector<qvnhost::Call> requests;
+    s.system = create_system(host, module, s.definition, why, &requests);
     if (s.system == nullptr) {
       refusal = std::string(s.side) + " definition \"" + s.definition + "\" refused: " + why;
       return nullptr;
     }
+    s.readings = values_not_read_whole(*s.system, requests);
   }
   conversion->pass_heights_ =
       conversion->source_->is_geocentric != 0 || conversion->destination_->is_geocentric != 0;
@@ -102,9 +115,17 @@ ModuleConversion::Notices ModuleConversion::notices() const {
     const char* side;
     const qvn::CoordSystem* system;
     const std::string& definition;
-  } sides[] = {{names_.source, source_, source_text_}, {names_.destination, destination_, destination_text_}};
+    const std::vector<PartReading>& readings;
+  } sides[] = {{names_.source, source_, source_text_, source_readings_},
+               {names_.destination, destination_, destination_text_, destination_readings_}};
   for (const auto& s : sides) {
     const std::string named = std::string("the ") + s.side + " definition \"" + s.definition + "\"";
+    if (!s.readings.empty()) {
+      std::string readings;
+      for (const PartReading& reading : s.readings)
+        readings += (readings.empty() ? "+" : "; +") + std::string(reading.entry->text) + " " + reading.reading;
+      out.partly_read.push_back({s.side, s.definition, readings});
+    }
     if (s.system->datum_type == qvn::kDatumGridShift && !names_only_the_null_grid(s.system->params))
       out.grid_shifts.push_back(named + " names a grid-shift datum; qvncart applies no grid shift, so the "
                                         "points pass that step unshifted");
@@ -131,12 +152,15 @@ std::string ModuleConversion::held_definitions() const {
   const struct {
     const char* heading;
     const qvn::CoordSystem* system;
-  } sides[] = {{"From", source_}, {"To", destination_}};
+    const std::vector<PartReading>& readings;
+  } sides[] = {{"From", source_, source_readings_}, {"To", destination_, destination_readings_}};
   for (const auto& s : sides) {
     out += std::string("# ---- ") + s.heading + " Coordinate System ----\n";
     for (const qvn::ParamEntry* entry = s.system->params; entry != nullptr; entry = entry->next) {
       out += std::string("#  +") + entry->text;
       if ((entry->used & 1) == 0 && !needs_no_notice(entry->text)) out += "  # unused";
+      for (const PartReading& reading : s.readings)
+        if (reading.entry == entry) out += "  # " + reading.reading;
       out += '\n';
     }
   }

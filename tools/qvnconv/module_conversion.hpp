@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvnhost.hpp"
+#include "value_reading.hpp"
 
 namespace qvnconv {
 
@@ -33,17 +34,25 @@ class ModuleConversion {
   bool source_geographic() const;
   bool destination_geographic() const;
 
+  // A definition with values that the module did not read whole (+lat_0=46,5 read as
+  // 46), or with a towgs84 of other than 3 or 7 values: which side, the definition as
+  // the user gave it, and what was read of each such value.
+  struct PartlyRead {
+    std::string side, definition, readings;
+  };
   // What the module leaves out of the two definitions, one line each: a grid-shift
   // datum (no grid is applied, the points pass that step unshifted), the entries
   // that no lookup of the module used, and a datum shift by a towgs84 value that read
-  // as no number (every point it reaches fails).
+  // as no number (every point it reaches fails); and the values not read whole.
   struct Notices {
     std::vector<std::string> grid_shifts, unused_entries, unreadable_shifts;
+    std::vector<PartlyRead> partly_read;
   };
   Notices notices() const;
 
   // Both definitions as the module holds them, an entry a line, the ones that no lookup
-  // used marked "# unused" (what -v prints).
+  // used marked "# unused" and the values not read whole with what was read (what -v
+  // prints).
   std::string held_definitions() const;
 
   // The whole batch in one transform call. When a call ends with a code instead of
@@ -65,6 +74,7 @@ class ModuleConversion {
   qvn::CoordSystem* destination_ = nullptr;
   std::string source_text_, destination_text_;
   SideNames names_;
+  std::vector<PartReading> source_readings_, destination_readings_;
   bool pass_heights_ = false;  // geocentric coordinates need z; heights beside angles pass through
   std::vector<double> saved_;
   std::set<int32_t> failure_codes_;

@@ -30,6 +30,8 @@ const char kUsage[] =
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
     "  --strict       refuse a grid-shift datum (the module applies no grid shift)\n"
+    "  --lenient      convert with a value that is not read whole (+lat_0=46,5 as 46), warned\n"
+    "                 about, instead of refusing the definition\n"
     "Entries that the module does not use, and grid-shift datums, are warned about on stderr.\n"
     "Exit status: 0 done; 1 a line held no coordinates, a file could not be read, points\n"
     "failed with a code, or the output could not be written; 2 a usage error, a refused\n"
@@ -79,6 +81,10 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
     }
     if (!options_ended && arg == "--strict") {
       options.strict = true;
+      continue;
+    }
+    if (!options_ended && arg == "--lenient") {
+      options.lenient = true;
       continue;
     }
     if (!options_ended && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {
