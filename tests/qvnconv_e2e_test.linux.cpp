@@ -273,6 +273,33 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
                            "reaches fails\n");
 }
 
+// What the module reads and does not apply is said: a lon_0 on a geographic or
+// geocentric system (cs2cs measures longitudes from it, the module does not), and a
+// datum's own entry that the definition's replaces, named as the datum's, not as an
+// entry of the user's that goes unused.
+TEST(Qvnconv, WhatTheModuleReadsButDoesNotApplyIsSaid) {
+  const struct {
+    std::string destination, warning;
+  } cases[] = {
+      {"+proj=longlat +datum=WGS84 +lon_0=5",
+       "has +lon_0=5, which qvncart does not apply to a geographic system; cs2cs measures longitudes from that meridian"},
+      {"+proj=geocent +datum=WGS84 +lon_0=5",
+       "has +lon_0=5, which qvncart does not apply to a geocentric system; cs2cs measures longitudes from that meridian"},
+      {"+proj=latlong +datum=WGS84 +towgs84=1,2,3",
+       "takes its +towgs84=1,2,3 in place of +datum=WGS84's +towgs84=0,0,0 (cs2cs may keep the datum's)"},
+      {"+proj=latlong +datum=potsdam +ellps=GRS80",
+       "takes its +ellps=GRS80 in place of +datum=potsdam's +ellps=bessel (cs2cs may keep the datum's)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome ours = run(QVNCONV, kWgs84 + " +to " + c.destination, "10 52\n", "not_applied");
+    EXPECT_EQ(ours.status, 0) << c.destination;
+    EXPECT_EQ(ours.err, "qvnconv: warning: the destination definition \"" + c.destination + "\" " + c.warning + "\n");
+  }
+  // The same entry as the datum's says nothing new.
+  const Outcome same = run(QVNCONV, kWgs84 + " +to " + kWgs84 + " +ellps=WGS84 +lon_0=0", "10 52\n", "same_entry");
+  EXPECT_EQ(same.err, "");
+}
+
 // A value that the module reads only in part (a decimal comma, a letter O for a zero)
 // would convert without a word to an answer far from cs2cs's: qvnconv refuses the
 // definition, as cs2cs does, naming the value and what was read of it; --lenient

@@ -110,6 +110,7 @@ int run(const qvnconv::Options& options) {
   for (const std::string& line : notices.unused_entries) std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
   for (const std::string& line : notices.unreadable_shifts)
     std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
+  for (const std::string& line : notices.not_applied) std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
   for (const std::string& line : notices.grid_shifts)
     std::fprintf(stderr, "qvnconv: %s: %s\n", options.strict ? "error" : "warning", line.c_str());
   if (options.strict && !notices.grid_shifts.empty()) return kCannotStart;

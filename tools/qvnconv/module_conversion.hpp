@@ -44,8 +44,11 @@ class ModuleConversion {
   // datum (no grid is applied, the points pass that step unshifted), the entries
   // that no lookup of the module used, and a datum shift by a towgs84 value that read
   // as no number (every point it reaches fails); and the values not read whole.
+  // Also what the module reads and does not apply: a lon_0 on a geographic or
+  // geocentric system, and a datum's own entry that the definition's entry of the
+  // same key replaces (+datum=WGS84 +towgs84=1,2,3).
   struct Notices {
-    std::vector<std::string> grid_shifts, unused_entries, unreadable_shifts;
+    std::vector<std::string> grid_shifts, unused_entries, unreadable_shifts, not_applied;
     std::vector<PartlyRead> partly_read;
   };
   Notices notices() const;
