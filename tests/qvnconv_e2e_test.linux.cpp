@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -271,6 +272,41 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
                            "number)\nqvnconv: warning: the source definition \"" + bad_shift +
                            "\" has a towgs84 value that reads as no number; every point that its datum shift "
                            "reaches fails\n");
+}
+
+// The heights of the input go into the datum shift, and come out as they went in, as
+// in cs2cs: over Germany a shift at 3000 m lands about 10 cm from the one at 0 m.
+// Each point agrees with cs2cs's to 1 mm, for a three- and a seven-parameter shift,
+// into a geographic and a projected system.
+TEST(Qvnconv, HeightsGoIntoTheDatumShift) {
+  const std::string heights_input =
+      "13.4 52.5 0 Berlin\n13.4 52.5 1000\n13.4 52.5 3000\n11.58 48.14 0 Munich\n11.58 48.14 1000\n"
+      "11.58 48.14 3000\n7.1 50.7 3000 Bonn\n";
+  const std::string shifts[] = {"+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7", "+towgs84=582,105,414"};
+  const std::string systems[] = {"+proj=latlong +ellps=bessel", "+proj=tmerc +lon_0=12 +k=1 +x_0=4500000 +ellps=bessel"};
+  for (const std::string& shift : shifts) {
+    for (const std::string& system : systems) {
+      const std::string arguments = "-f %.10f " + kWgs84 + " +to " + system + " " + shift;
+      const Outcome expected = run("cs2cs", arguments, heights_input, "heights_cs2cs");
+      const Outcome actual = run(QVNCONV, arguments, heights_input, "heights");
+      ASSERT_EQ(actual.status, 0) << actual.err;
+      std::istringstream theirs(expected.out), ours(actual.out), given(heights_input);
+      const bool geographic = system.find("latlong") != std::string::npos;
+      for (std::string their_line, our_line, input_line;
+           std::getline(theirs, their_line) && std::getline(ours, our_line) && std::getline(given, input_line);) {
+        double x1, y1, x2, y2, lon, lat;
+        std::string z1, z2, height;
+        std::istringstream(their_line) >> x1 >> y1 >> z1;
+        std::istringstream(our_line) >> x2 >> y2 >> z2;
+        std::istringstream(input_line) >> lon >> lat >> height;
+        // Degrees as metres on the ground.
+        const double east = geographic ? 111320 * std::cos(lat * M_PI / 180) : 1, north = geographic ? 110950 : 1;
+        EXPECT_LT(std::hypot((x1 - x2) * east, (y1 - y2) * north), 1e-3) << arguments << "\n" << our_line;
+        EXPECT_EQ(std::stod(z2), std::stod(height)) << our_line;
+        EXPECT_EQ(z1, z2);
+      }
+    }
+  }
 }
 
 // What the module reads and does not apply is said: a lon_0 on a geographic or

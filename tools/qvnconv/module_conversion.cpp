@@ -75,7 +75,7 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
     }
     s.readings = values_not_read_whole(*s.system, requests);
   }
-  conversion->pass_heights_ =
+  conversion->geocentric_ =
       conversion->source_->is_geocentric != 0 || conversion->destination_->is_geocentric != 0;
   return conversion;
 }
@@ -91,11 +91,7 @@ bool ModuleConversion::destination_geographic() const { return destination_->is_
 
 int32_t ModuleConversion::transform(int32_t count, double* x, double* y, double* z) {
   int32_t result = 0;
-  // Without a z array the module works with heights of its own and leaves ours
-  // alone, as cs2cs does between two systems whose third coordinate is a height.
-  double* heights = pass_heights_ ? z : nullptr;
-  if (host_.run_guarded(
-          [&] { result = module_.transform(source_, destination_, count, 1, x, y, heights); }))
+  if (host_.run_guarded([&] { result = module_.transform(source_, destination_, count, 1, x, y, z); }))
     return kRaised;
   return result;
 }
@@ -116,16 +112,19 @@ void ModuleConversion::operator()(int32_t count, double* x, double* y, double* z
   std::memcpy(saved_.data() + n, y, n * sizeof(double));
   std::memcpy(saved_.data() + 2 * n, z, n * sizeof(double));
   const int32_t result = count == 1 ? transform_one(*x, *y, *z) : transform(count, x, y, z);
-  if (result == 0) return;
-
-  for (size_t i = 0; i < n; ++i) {
-    x[i] = saved_[i], y[i] = saved_[n + i], z[i] = saved_[2 * n + i];
-    const int32_t code = transform_one(x[i], y[i], z[i]);
-    if (code != 0) {
-      x[i] = y[i] = NAN;
-      failure_codes_.insert(code);
+  if (result != 0) {
+    for (size_t i = 0; i < n; ++i) {
+      x[i] = saved_[i], y[i] = saved_[n + i], z[i] = saved_[2 * n + i];
+      const int32_t code = transform_one(x[i], y[i], z[i]);
+      if (code != 0) {
+        x[i] = y[i] = NAN;
+        failure_codes_.insert(code);
+      }
     }
   }
+  // Between two systems whose third coordinate is a height, the datum shift takes the
+  // given heights and the heights come out as they were given, as in cs2cs.
+  if (!geocentric_) std::memcpy(z, saved_.data() + 2 * n, n * sizeof(double));
 }
 
 }  // namespace qvnconv

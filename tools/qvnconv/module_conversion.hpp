@@ -58,10 +58,11 @@ class ModuleConversion {
   // prints).
   std::string held_definitions() const;
 
-  // The whole batch in one transform call. When a call ends with a code instead of
-  // marking the failing point, the batch is redone point by point so that only the
-  // points that fail are lost; those come back with NaN in x and y, and the code is
-  // kept for failure_codes().
+  // The whole batch in one transform call, heights included. When a call ends with a
+  // code instead of marking the failing point, the batch is redone point by point so
+  // that only the points that fail are lost; those come back with NaN in x and y, and
+  // the code is kept for failure_codes(). Between two systems whose z is a height, z
+  // comes back as it was given.
   void operator()(int32_t count, double* x, double* y, double* z);
 
   const std::set<int32_t>& failure_codes() const { return failure_codes_; }
@@ -78,7 +79,7 @@ class ModuleConversion {
   std::string source_text_, destination_text_;
   SideNames names_;
   std::vector<PartReading> source_readings_, destination_readings_;
-  bool pass_heights_ = false;  // geocentric coordinates need z; heights beside angles pass through
+  bool geocentric_ = false;  // a side's z is a coordinate; otherwise both are heights
   std::vector<double> saved_;
   std::set<int32_t> failure_codes_;
 };
