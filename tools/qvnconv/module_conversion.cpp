@@ -41,12 +41,42 @@ qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& modu
   return system;
 }
 
+bool has_key(const qvn::ParamEntry* params, const char* key) {
+  const size_t length = std::strlen(key);
+  for (const qvn::ParamEntry* entry = params; entry != nullptr; entry = entry->next)
+    if (std::strncmp(entry->text, key, length) == 0 && (entry->text[length] == '\0' || entry->text[length] == '='))
+      return true;
+  return false;
+}
+
+// Into -pi to pi, a longitude no more than a hair beyond them left as it is.
+double wrapped(double longitude) {
+  constexpr double kHair = 1e-12;
+  if (std::fabs(longitude) <= M_PI + kHair) return longitude;
+  return longitude - 2 * M_PI * std::floor((longitude + M_PI) / (2 * M_PI));
+}
+
 }  // namespace
 
 std::string describe_failure(const qvnhost::Host& host, int32_t code) {
   if (code == kRaised) return "a floating-point exception was raised";
   const std::string text = host.message(90 + std::abs(code));
   return (text.empty() ? "no message text" : text) + " (code " + std::to_string(code) + ")";
+}
+
+// cs2cs brings a longitude into range where it applies a prime meridian, unless that
+// side has +over; where the two meridians are the same, it applies neither. A
+// destination's +lon_wrap is the module's to apply, except the centre 0, which the
+// module takes as no wrap and cs2cs as the range -180 to 180.
+ModuleConversion::LongitudeRange ModuleConversion::longitude_range(const qvn::CoordSystem& source,
+                                                                   const qvn::CoordSystem& destination) {
+  if (destination.is_geographic == 0) return LongitudeRange::kAsGiven;
+  if (has_key(destination.params, "lon_wrap"))
+    return destination.lon_wrap_center == 0 ? LongitudeRange::kWrapped : LongitudeRange::kAsGiven;
+  if (source.prime_meridian == destination.prime_meridian) return LongitudeRange::kAsGiven;
+  if (destination.prime_meridian != 0 && destination.over == 0) return LongitudeRange::kWrapped;
+  if (source.prime_meridian != 0 && source.over == 0) return LongitudeRange::kWrappedBeforeDestinationMeridian;
+  return LongitudeRange::kAsGiven;
 }
 
 std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
@@ -77,6 +107,7 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
   }
   conversion->geocentric_ =
       conversion->source_->is_geocentric != 0 || conversion->destination_->is_geocentric != 0;
+  conversion->longitude_range_ = longitude_range(*conversion->source_, *conversion->destination_);
   return conversion;
 }
 
@@ -125,6 +156,12 @@ void ModuleConversion::operator()(int32_t count, double* x, double* y, double* z
   // Between two systems whose third coordinate is a height, the datum shift takes the
   // given heights and the heights come out as they were given, as in cs2cs.
   if (!geocentric_) std::memcpy(z, saved_.data() + 2 * n, n * sizeof(double));
+  if (longitude_range_ == LongitudeRange::kWrapped) {
+    for (size_t i = 0; i < n; ++i) x[i] = wrapped(x[i]);
+  } else if (longitude_range_ == LongitudeRange::kWrappedBeforeDestinationMeridian) {
+    const double meridian = destination_->prime_meridian;
+    for (size_t i = 0; i < n; ++i) x[i] = wrapped(x[i] + meridian) - meridian;
+  }
 }
 
 }  // namespace qvnconv

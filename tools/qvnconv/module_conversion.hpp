@@ -62,12 +62,18 @@ class ModuleConversion {
   // code instead of marking the failing point, the batch is redone point by point so
   // that only the points that fail are lost; those come back with NaN in x and y, and
   // the code is kept for failure_codes(). Between two systems whose z is a height, z
-  // comes back as it was given.
+  // comes back as it was given; a geographic result's longitude in cs2cs's range.
   void operator()(int32_t count, double* x, double* y, double* z);
 
   const std::set<int32_t>& failure_codes() const { return failure_codes_; }
 
  private:
+  // How a geographic result's longitude is brought into cs2cs's range, -180 to 180
+  // degrees, which the module leaves as its stages give it: not at all, wholly, or as
+  // before the destination's prime meridian is taken off (that side has +over).
+  enum class LongitudeRange { kAsGiven, kWrapped, kWrappedBeforeDestinationMeridian };
+  static LongitudeRange longitude_range(const qvn::CoordSystem& source, const qvn::CoordSystem& destination);
+
   ModuleConversion(qvnhost::Host& host, const qvnhost::Module& module) : host_(host), module_(module) {}
   int32_t transform(int32_t count, double* x, double* y, double* z);
   int32_t transform_one(double& x, double& y, double& z);
@@ -80,6 +86,7 @@ class ModuleConversion {
   SideNames names_;
   std::vector<PartReading> source_readings_, destination_readings_;
   bool geocentric_ = false;  // a side's z is a coordinate; otherwise both are heights
+  LongitudeRange longitude_range_ = LongitudeRange::kAsGiven;
   std::vector<double> saved_;
   std::set<int32_t> failure_codes_;
 };
