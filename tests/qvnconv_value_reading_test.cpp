@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "definitions/projections/registry.hpp"
+#include "definitions/projections/setup_work.hpp"
 #include "qvnhost.hpp"
 #include "value_reading.hpp"
 
@@ -89,16 +91,33 @@ TEST_F(ValueReading, SaysWhatWasReadOfEachValueNotReadWhole) {
   for (const auto& c : cases) EXPECT_EQ(readings(c.definition), c.readings) << c.definition;
 }
 
-// The kind of an entry comes from its key alone: across the registry, every key that
-// is read as an angle or an integer has that one letter.
-TEST(ValueReadingKeys, EveryRegistryKeyHasOneLetter) {
-  std::map<std::string, char> letters = {{"lon_0", 'r'}, {"lat_0", 'r'}, {"lon_wrap", 'r'}, {"x_0", 'd'},
-                                         {"y_0", 'd'},   {"k_0", 'd'},   {"k", 'd'}};
+// qvnconv's table of the keys read as angles and integers is the module's: every key
+// of the registry with the letter r or i is in it with that kind, and every key in it
+// is the registry's or one that the create service reads as an angle. Across the
+// registry each key has one letter, so the kind of an entry comes from its key alone.
+TEST(ValueReadingKeys, KindsAreTheRegistrysLetters) {
+  const std::set<std::string> create_service_angles = {"lon_0", "lat_0", "lon_wrap", "R_lat_a", "R_lat_g"};
+  std::map<std::string, char> letters;
   for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row)
     for (const qvn::KeyName* k = row->keys; k != nullptr && *k != nullptr; ++k) {
-      const auto [it, added] = letters.emplace(*k + 1, (*k)[0]);
-      EXPECT_EQ(it->second, (*k)[0]) << row->name << " " << *k;
+      std::string name = *k + 1;
+      const size_t hole = name.find("%d");
+      for (int n = 1; n <= (hole == std::string::npos ? 1 : qvn::kNumberedKeys); ++n) {
+        const std::string key = hole == std::string::npos ? name : name.substr(0, hole) + std::to_string(n) + name.substr(hole + 2);
+        const auto [it, added] = letters.emplace(key, (*k)[0]);
+        EXPECT_EQ(it->second, (*k)[0]) << row->name << " " << key;
+      }
     }
+  for (const auto& [key, letter] : letters) {
+    const qvnconv::ValueKind expected = letter == 'r'   ? qvnconv::ValueKind::kAngle
+                                        : letter == 'i' ? qvnconv::ValueKind::kInteger
+                                                        : qvnconv::ValueKind::kOther;
+    EXPECT_EQ(qvnconv::value_kind(key), expected) << key << " (" << letter << ")";
+  }
+  for (const std::string& key : create_service_angles)
+    EXPECT_EQ(qvnconv::value_kind(key), qvnconv::ValueKind::kAngle) << key;
+  for (std::string_view key : qvnconv::keys_read_as_angles_or_integers())
+    EXPECT_TRUE(letters.count(std::string(key)) != 0 || create_service_angles.count(std::string(key)) != 0) << key;
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ int run(const qvnconv::Options& options) {
     qvnconv::print_lists(stdout, *options.list, host);
     return kDone;
   }
+  if (!options.list_id.empty()) {
+    if (qvnconv::print_projection(stdout, options.list_id)) return kDone;
+    std::fprintf(stderr, "qvnconv: qvncart has no projection %s (qvnconv -lp lists those it has)\n",
+                 options.list_id.c_str());
+    return kCannotStart;
+  }
 
   // A CRS given by code or as WKT becomes a +key=value definition from PROJ's database,
   // read in the axis order that cs2cs reads and writes for it.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "crs_definition.hpp"
+#include "lists.hpp"
 
 namespace qvnconv {
 
@@ -24,8 +25,9 @@ const char kUsage[] =
     "  -t C       lines starting with C pass through unchanged (default #)\n"
     "  -e TEXT    what a point that cannot be converted prints instead of its x and y\n"
     "  -v         print both definitions as the module holds them, unused entries marked\n"
-    "  -l         list what the module knows: -lp projections, -le ellipsoids, -lu units,\n"
-    "             -ld datums, -lm prime meridians, -l all of them\n"
+    "  -l         list what the module knows: -lp projections (-lP with their keys, -l=ID\n"
+    "             one of them), -le ellipsoids, -lu units, -ld datums, -lm prime meridians,\n"
+    "             -l all of them\n"
     "  -h         this text;  --version  the module's release\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
@@ -107,10 +109,15 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       options.version = true;
       return options;
     }
+    if (!options_ended && arg.rfind("-l=", 0) == 0) {
+      options.list_id = arg.substr(3);
+      if (options.list_id.empty()) return error = "-l= needs a projection identifier", std::nullopt;
+      return options;
+    }
     if (!options_ended && arg.rfind("-l", 0) == 0 && arg.size() <= 3) {
       const char which = arg.size() == 2 ? 'a' : arg[2];
-      if (std::string_view("peudm").find(which) == std::string_view::npos && which != 'a')
-        return error = "unknown list " + arg + " (-l, -lp, -le, -lu, -ld or -lm)", std::nullopt;
+      if (which != 'a' && !is_list_letter(which))
+        return error = "unknown list " + arg + " (-l, -lp, -lP, -le, -lu, -ld, -lm or -l=ID)", std::nullopt;
       options.list = which;
       return options;
     }

@@ -29,7 +29,8 @@ struct Options {
   bool verbose = false;      // -v: print both definitions as the module holds them
   char control = '#';        // -t c: a line starting with c passes through unchanged
   std::string error_text = "*\t*";  // -e text: what a point that cannot be converted prints
-  std::optional<char> list;  // -l (all: 'a'), -lp, -le, -lu, -ld, -lm: print a table of the module's
+  std::optional<char> list;  // -l (all: 'a'), -lp, -lP, -le, -lu, -ld, -lm: print a table of the module's
+  std::string list_id;       // -l=ID: print one projection identifier with its description
   bool version = false;      // --version
 };
 

@@ -7,37 +7,29 @@
 #include <string_view>
 #include <utility>
 
-#include "definitions/projections/registry.hpp"
-#include "definitions/projections/setup_work.hpp"
 
 namespace qvnconv {
 namespace {
 
-enum class Kind { kAngle, kInteger, kOther };
-
-// The keys that the create service and its ellipsoid step read as angles; the
-// projections' own angles and integers are in the module's registry.
-constexpr std::string_view kCommonAngleKeys[] = {"lon_0", "lat_0", "lon_wrap", "R_lat_a", "R_lat_g"};
-
-// A registry key name ("lat_%d" stands for lat_1 to lat_3) against an entry's key.
-bool names_key(std::string_view name, std::string_view key) {
-  const size_t hole = name.find("%d");
-  if (hole == std::string_view::npos) return name == key;
-  if (key.size() != name.size() - 1 || key.substr(0, hole) != name.substr(0, hole) ||
-      key.substr(hole + 1) != name.substr(hole + 2))
-    return false;
-  return key[hole] >= '1' && key[hole] < '1' + qvn::kNumberedKeys;
-}
-
-Kind kind_of(std::string_view key) {
-  if (std::find(std::begin(kCommonAngleKeys), std::end(kCommonAngleKeys), key) != std::end(kCommonAngleKeys))
-    return Kind::kAngle;
-  for (const qvn::ProjectionRow* row = qvn::kProjections; row->name != nullptr; ++row)
-    for (const qvn::KeyName* k = row->keys; k != nullptr && *k != nullptr; ++k)
-      if (((*k)[0] == 'r' || (*k)[0] == 'i') && names_key(*k + 1, key))
-        return (*k)[0] == 'r' ? Kind::kAngle : Kind::kInteger;
-  return Kind::kOther;
-}
+// The keys that the module reads as angles and as integers: the create service's and
+// its ellipsoid step's, then those of the projections (a test holds these to the
+// module's registry). Every other value is a number, which the host reads, or a word.
+constexpr struct {
+  std::string_view key;
+  ValueKind kind;
+} kKeyKinds[] = {
+    {"lon_0", ValueKind::kAngle},    {"lat_0", ValueKind::kAngle},    {"lon_wrap", ValueKind::kAngle},
+    {"R_lat_a", ValueKind::kAngle},  {"R_lat_g", ValueKind::kAngle},  {"lat_1", ValueKind::kAngle},
+    {"lat_2", ValueKind::kAngle},    {"lat_3", ValueKind::kAngle},    {"lon_1", ValueKind::kAngle},
+    {"lon_2", ValueKind::kAngle},    {"lon_3", ValueKind::kAngle},    {"lat_ts", ValueKind::kAngle},
+    {"lat_b", ValueKind::kAngle},    {"azi", ValueKind::kAngle},      {"tilt", ValueKind::kAngle},
+    {"alpha", ValueKind::kAngle},    {"gamma", ValueKind::kAngle},    {"lonc", ValueKind::kAngle},
+    {"theta", ValueKind::kAngle},    {"o_alpha", ValueKind::kAngle},  {"o_lon_c", ValueKind::kAngle},
+    {"o_lat_c", ValueKind::kAngle},  {"o_lat_p", ValueKind::kAngle},  {"o_lon_p", ValueKind::kAngle},
+    {"o_lon_1", ValueKind::kAngle},  {"o_lat_1", ValueKind::kAngle},  {"o_lon_2", ValueKind::kAngle},
+    {"o_lat_2", ValueKind::kAngle},  {"zone", ValueKind::kInteger},   {"lsat", ValueKind::kInteger},
+    {"path", ValueKind::kInteger},
+};
 
 std::string number_text(double value) {
   char buffer[32];
@@ -214,6 +206,18 @@ std::vector<Piece> pieces_of(std::string_view value, const std::vector<qvnhost::
 
 }  // namespace
 
+ValueKind value_kind(std::string_view key) {
+  for (const auto& row : kKeyKinds)
+    if (row.key == key) return row.kind;
+  return ValueKind::kOther;
+}
+
+std::vector<std::string_view> keys_read_as_angles_or_integers() {
+  std::vector<std::string_view> keys;
+  for (const auto& row : kKeyKinds) keys.push_back(row.key);
+  return keys;
+}
+
 std::vector<PartReading> values_not_read_whole(const qvn::CoordSystem& system,
                                                const std::vector<qvnhost::Call>& number_requests) {
   std::vector<PartReading> out;
@@ -223,10 +227,10 @@ std::vector<PartReading> values_not_read_whole(const qvn::CoordSystem& system,
     const std::string_view key(entry->text, static_cast<size_t>(equals - entry->text));
     const std::string_view value(equals + 1);
     Reading reading{true, ""};
-    switch (kind_of(key)) {
-      case Kind::kAngle: reading = read_angle(value); break;
-      case Kind::kInteger: reading = read_integer(value); break;
-      case Kind::kOther: {
+    switch (value_kind(key)) {
+      case ValueKind::kAngle: reading = read_angle(value); break;
+      case ValueKind::kInteger: reading = read_integer(value); break;
+      case ValueKind::kOther: {
         const std::vector<Piece> pieces = pieces_of(value, number_requests);
         if (key == "towgs84") reading = read_towgs84(value, pieces);
         else if (!pieces.empty()) reading = read_numbers(value, pieces);

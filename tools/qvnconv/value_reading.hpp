@@ -5,12 +5,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvncart_host.hpp"
 #include "qvnhost.hpp"
 
 namespace qvnconv {
+
+// How the module reads the value of a key: as an angle or an integer, by rules of its
+// own; anything else as a number that the host reads, or as a word.
+enum class ValueKind { kAngle, kInteger, kOther };
+ValueKind value_kind(std::string_view key);
+std::vector<std::string_view> keys_read_as_angles_or_integers();
 
 // A value that the module did not read as it was written: its entry in the
 // definition's parameter list, and what the module made of it (for lat_0=46,5: "is
