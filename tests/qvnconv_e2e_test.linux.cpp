@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,18 @@ const Row kRows[] = {
     {"FailingPointAmongOthers", "", kWgs84, kUtm32, "10 52\n10 95 tail\n12 50\n"},
     {"DecimalsAndControlLines", "-d 3 -t%", kWgs84, kUtm32, "%c passed\n10 52\n12 50 x\n"},
     {"ErrorText", "-e X", kWgs84, kUtm32, "10 52\n10 95 tail\n"},
+    // Longitudes in -180..180 where a prime meridian is applied, as far as +over and
+    // +lon_wrap let them; a point on a central meridian of 10 degrees with no sign.
+    {"PrimeMeridianResultInRange", "-f %.6f", kWgs84, "+proj=latlong +pm=ferro +datum=WGS84",
+     "170 10\n-170 10\n10 10\n"},
+    {"PrimeMeridianResultInDms", "", kWgs84, "+proj=latlong +pm=ferro +datum=WGS84", "170 10\n"},
+    {"PrimeMeridianWithOver", "-f %.6f", kWgs84, "+proj=latlong +pm=ferro +datum=WGS84 +over", "170 10\n"},
+    {"SourcePrimeMeridianInRange", "-f %.6f", "+proj=latlong +pm=ferro +datum=WGS84", kWgs84, "-170 10\n"},
+    {"SourcePrimeMeridianWithOver", "-f %.6f", "+proj=latlong +pm=ferro +datum=WGS84 +over", kWgs84, "-170 10\n"},
+    {"PrimeMeridianAfterInverse", "-f %.6f", "+proj=utm +zone=1 +datum=WGS84", "+proj=latlong +datum=WGS84 +pm=bern",
+     "500000 5000000\n"},
+    {"LongitudeWrapAroundZero", "-f %.6f", kWgs84, kWgs84 + " +lon_wrap=0", "190 10\n"},
+    {"NoNegativeZero", "-f %.2f", kWgs84, "+proj=tmerc +lon_0=10 +ellps=WGS84", "10 0\n10 0 -0\n"},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -447,6 +460,43 @@ TEST(Qvnconv, AnswersEachLineOfAPipeAtOnce) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A listing's entries, each a line and the lines after it that start with a tab, by
+// identifier.
+std::map<std::string, std::string> listing_entries(const std::string& listing) {
+  std::map<std::string, std::string> entries;
+  std::istringstream lines(listing);
+  std::string id;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '\t') id = line.substr(line.find_first_not_of(' '), line.find(" : ") - line.find_first_not_of(' '));
+    entries[id] += line + "\n";
+  }
+  return entries;
+}
+
+// The projections as cs2cs lists them, each of the module's identifiers with PROJ's
+// words: -lp by name, -lP with the whole description, -l=ID one of them.
+TEST(Qvnconv, ListsProjectionsAsCs2csDoes) {
+  for (const char* option : {"-lp", "-lP"}) {
+    const auto theirs = listing_entries(run("cs2cs", option, "", "list_cs2cs").out);
+    const Outcome ours = run(QVNCONV, option, "", "list");
+    EXPECT_EQ(ours.status, 0);
+    const auto entries = listing_entries(ours.out);
+    EXPECT_EQ(entries.size(), size_t(qvn::listed_rows(qvn::NamedTable::kProjections)));
+    for (const auto& [id, entry] : entries) {
+      ASSERT_EQ(theirs.count(id), 1u) << id;
+      EXPECT_EQ(entry, theirs.at(id)) << option;
+    }
+  }
+  for (const char* id : {"utm", "latlong", "ob_tran"}) {
+    const std::string option = std::string("-l=") + id;
+    EXPECT_EQ(run(QVNCONV, option, "", "list_one").out, run("cs2cs", option, "", "list_one_cs2cs").out) << id;
+  }
+  const Outcome unknown = run(QVNCONV, "-l=adams_hemi", "", "list_unknown");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "qvnconv: qvncart has no projection adams_hemi (qvnconv -lp lists those it has)\n");
+}
+
 // What the module knows, from its own tables: every projection identifier with PROJ's
 // description, the datums with the definitions the host holds for them, and the rest;
 // --version from the module's version record; -v the definitions as the module holds
@@ -456,7 +506,7 @@ TEST(Qvnconv, ListsVersionAndHeldDefinitions) {
   EXPECT_EQ(projections.status, 0);
   EXPECT_EQ(std::count(projections.out.begin(), projections.out.end(), '\n'),
             qvn::listed_rows(qvn::NamedTable::kProjections));
-  EXPECT_NE(projections.out.find("\nutm        : Universal Transverse Mercator (UTM)\n"), std::string::npos);
+  EXPECT_NE(projections.out.find("\nutm : Universal Transverse Mercator (UTM)\n"), std::string::npos);
   const Outcome datums = run(QVNCONV, "-ld", "", "ld");
   EXPECT_NE(datums.out.find("     potsdam bessel       towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7\n"),
             std::string::npos) << datums.out;

@@ -10,6 +10,7 @@ namespace qvnconv {
 
 const char kUsage[] =
     "usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
+    "       qvnconv [options] <source CRS> <destination CRS> [file ...]\n"
     "Converts the points of the files (or standard input) from the source coordinate system to\n"
     "the destination, each given as +key=value words or as one CRS that PROJ's database knows\n"
     "(EPSG:31467, urn:ogc:def:crs:EPSG::4326, WKT), through the qvncart module.\n"
@@ -42,7 +43,7 @@ const char kUsage[] =
     "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
     "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"
     "  qvnconv -r -s +proj=latlong +datum=WGS84 +to +proj=latlong +datum=potsdam < places.txt\n"
-    "  echo 52.3 9 | qvnconv EPSG:4326 +to EPSG:31467\n"
+    "  echo 52.3 9 | qvnconv EPSG:4326 EPSG:31467\n"
     "  qvnconv -lp\n";
 
 namespace {
@@ -174,6 +175,14 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       *side = arg;
       continue;
     }
+    // Two CRSs without +to, as cs2cs takes them: the second one is the destination.
+    if (place == Place::kSource && is_crs_reference(options.source) && is_crs_reference(arg)) {
+      options.destination = arg;
+      place = Place::kFiles;
+      continue;
+    }
+    if (place == Place::kSource && is_crs_reference(options.source) && !definition_word)
+      return error = "expected +to or a second CRS after '" + options.source + "', found '" + arg + "'", std::nullopt;
     if (side != nullptr && definition_word && arg != "+to" && is_crs_reference(*side))
       return error = "'" + *side + "' is a whole definition; " + arg + " cannot be added to it", std::nullopt;
     if (place == Place::kSource && definition_word) {

@@ -1,5 +1,6 @@
 // The command line of qvnconv, in the manner of cs2cs:
 //   qvnconv [options] <source definition> +to <destination definition> [file ...]
+//   qvnconv [options] <source CRS> <destination CRS> [file ...]
 #pragma once
 
 #include <optional>
