@@ -107,6 +107,11 @@ const Row kRows[] = {
      "500000 5000000\n"},
     {"LongitudeWrapAroundZero", "-f %.6f", kWgs84, kWgs84 + " +lon_wrap=0", "190 10\n"},
     {"NoNegativeZero", "-f %.2f", kWgs84, "+proj=tmerc +lon_0=10 +ellps=WGS84", "10 0\n10 0 -0\n"},
+    // ob_tran turning a geographic system gives angles, written as angles.
+    {"RotatedGeographic", "", "+proj=latlong +R=6370997", "+proj=ob_tran +o_proj=latlong +o_lat_p=40 +o_lon_p=10 +R=6370997",
+     "10 50\n-20 -30 5\n"},
+    {"RotatedGeographicInverse", "-I", "+proj=latlong +R=6370997",
+     "+proj=ob_tran +o_proj=latlong +o_lat_p=40 +o_lon_p=10 +R=6370997", "-170 80\n16d24'31.775\"E 0d25'43.024\"N\n"},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }

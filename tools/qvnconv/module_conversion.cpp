@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qvncart_host.hpp"
+#include "qvncart_tables.hpp"
 #include "object_end.hpp"
 
 namespace qvnconv {
@@ -117,8 +118,30 @@ ModuleConversion::~ModuleConversion() {
   qvnhost::end_object(host_, destination_);
 }
 
-bool ModuleConversion::source_geographic() const { return source_->is_geographic != 0; }
-bool ModuleConversion::destination_geographic() const { return destination_->is_geographic != 0; }
+namespace {
+
+// A geographic system, or ob_tran turning one (+o_proj=latlong): its coordinates are
+// angles, which the module takes and gives in radians.
+bool gives_angles(const qvn::CoordSystem& system) {
+  if (system.is_geographic != 0) return true;
+  const char* proj = nullptr;
+  const char* rotated = nullptr;
+  for (const qvn::ParamEntry* entry = system.params; entry != nullptr; entry = entry->next) {
+    if (proj == nullptr && std::strncmp(entry->text, "proj=", 5) == 0) proj = entry->text + 5;
+    if (rotated == nullptr && std::strncmp(entry->text, "o_proj=", 7) == 0) rotated = entry->text + 7;
+  }
+  if (proj == nullptr || rotated == nullptr || std::strcmp(proj, "ob_tran") != 0) return false;
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
+    const qvn::ListedRow row = qvn::listed_row(qvn::NamedTable::kProjections, i);
+    if (std::strcmp(row.name, rotated) == 0) return std::strcmp(row.fields[0], qvn::kGeographicKind) == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ModuleConversion::source_geographic() const { return gives_angles(*source_); }
+bool ModuleConversion::destination_geographic() const { return gives_angles(*destination_); }
 
 int32_t ModuleConversion::transform(int32_t count, double* x, double* y, double* z) {
   int32_t result = 0;

@@ -31,6 +31,7 @@ class ModuleConversion {
   ModuleConversion(const ModuleConversion&) = delete;
   ModuleConversion& operator=(const ModuleConversion&) = delete;
 
+  // The side's coordinates are angles: a geographic system, or ob_tran turning one.
   bool source_geographic() const;
   bool destination_geographic() const;
 
@@ -45,8 +46,9 @@ class ModuleConversion {
   // that no lookup of the module used, and a datum shift by a towgs84 value that read
   // as no number (every point it reaches fails); and the values not read whole.
   // Also what the module reads and does not apply: a lon_0 on a geographic or
-  // geocentric system, and a datum's own entry that the definition's entry of the
-  // same key replaces (+datum=WGS84 +towgs84=1,2,3).
+  // geocentric system, a datum's own entry that the definition's entry of the same
+  // key replaces (+datum=WGS84 +towgs84=1,2,3), and a towgs84 on one side when the
+  // other names no datum (the module then shifts neither side).
   struct Notices {
     std::vector<std::string> grid_shifts, unused_entries, unreadable_shifts, not_applied;
     std::vector<PartlyRead> partly_read;
