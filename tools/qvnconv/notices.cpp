@@ -129,6 +129,20 @@ ModuleConversion::Notices ModuleConversion::notices() const {
     if (!unused.empty())
       out.unused_entries.push_back(named + " has entries that qvncart does not use: " + unused);
   }
+  // A datum shift on one side only: the module shifts neither, so the other side's
+  // shift is left out.
+  const auto shifts = [](const qvn::CoordSystem* system) {
+    return system->datum_type == qvn::kDatum3Param || system->datum_type == qvn::kDatum7Param;
+  };
+  for (int side = 0; side < 2; ++side) {
+    const auto& lacking = sides[side];
+    const auto& other = sides[1 - side];
+    if (lacking.system->datum_type != qvn::kDatumUnknown || !shifts(other.system)) continue;
+    out.not_applied.push_back(std::string("the ") + lacking.side + " definition \"" + lacking.definition +
+                              "\" names no datum (no +towgs84, +datum or +nadgrids), so qvncart shifts neither side "
+                              "and leaves out the " + other.side + " definition's +towgs84; cs2cs may take the " +
+                              lacking.side + " as WGS84");
+  }
   return out;
 }
 
