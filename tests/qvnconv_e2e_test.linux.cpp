@@ -352,6 +352,14 @@ TEST(Qvnconv, WhatTheModuleReadsButDoesNotApplyIsSaid) {
   // The same entry as the datum's says nothing new.
   const Outcome same = run(QVNCONV, kWgs84 + " +to " + kWgs84 + " +ellps=WGS84 +lon_0=0", "10 52\n", "same_entry");
   EXPECT_EQ(same.err, "");
+  // A shift on one side only: the module shifts neither side.
+  const std::string bessel = "+proj=latlong +ellps=bessel";
+  const Outcome one_side = run(QVNCONV, bessel + " +to " + kGaussKrueger3 + " " + kPotsdam, "10 52\n", "one_side");
+  EXPECT_EQ(one_side.status, 0);
+  EXPECT_EQ(one_side.err, "qvnconv: warning: the source definition \"" + bessel +
+                              "\" names no datum (no +towgs84, +datum or +nadgrids), so qvncart shifts neither side "
+                              "and leaves out the destination definition's +towgs84; cs2cs may take the source as "
+                              "WGS84\n");
 }
 
 // A value that the module reads only in part (a decimal comma, a letter O for a zero)
