@@ -38,7 +38,7 @@ const char kUsage[] =
     "Entries that the module does not use, and grid-shift datums, are warned about on stderr.\n"
     "Exit status: 0 done; 1 a line held no coordinates, a file could not be read, points\n"
     "failed with a code, or the output could not be written; 2 a usage error, a refused\n"
-    "definition, or a grid-shift datum with --strict.\n"
+    "definition (also one with a value not read whole), or a grid-shift datum with --strict.\n"
     "Examples:\n"
     "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
     "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <utility>
-
 
 namespace qvnconv {
 namespace {
@@ -78,7 +76,8 @@ Reading read_angle(std::string_view value) {
     // The host sees the number up to the next unit mark or comma.
     const size_t limit = std::min(area.find_first_of(kMarks, p), area.find(',', p));
     double number = 0;
-    const int32_t used = qvnhost::read_number(area.data() + p, static_cast<int32_t>(std::min(limit, area.size()) - p), &number);
+    const int32_t count = static_cast<int32_t>(std::min(limit, area.size()) - p);
+    const int32_t used = qvnhost::read_number(area.data() + p, count, &number);
     if (used == 0) return no_angle;
     p += static_cast<size_t>(used);
     if (const int unit = unit_at(p); unit >= 0) {
