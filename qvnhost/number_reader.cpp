@@ -57,12 +57,20 @@ int32_t scan_decimal(const char* text, int32_t count) {
   return i;
 }
 
+int32_t read_number(const char* text, int32_t count, double* value) {
+  const int32_t scanned = text == nullptr || count <= 0 ? 0 : scan_decimal(text, count);
+  if (scanned == 0) return 0;
+  // A decimal beyond the range of a double is no number this host can give: an
+  // infinity would pass every check and turn each point into a NaN later.
+  const double number = convert(std::string(text, scanned));
+  if (!std::isfinite(number)) return 0;
+  *value = number;
+  return scanned;
+}
+
 int32_t Host::Impl::number_reader(qvn::NumberRequest* request) {
   const int32_t count = request->count;
   const char* text = request->text;
-  if (recording()) record({qvn::kNumberReader.vector, qvn::kNumberReader.routine,
-          {static_cast<int64_t>(reinterpret_cast<uintptr_t>(request)), count},
-          text != nullptr && count > 0 ? std::string(text, count) : std::string()});
   if (request->number_format != number_format.number_format)
     fail("number request carries format handle %#x, the host's is %#x", request->number_format,
          number_format.number_format);
@@ -71,11 +79,15 @@ int32_t Host::Impl::number_reader(qvn::NumberRequest* request) {
     fail("malformed number request (count %d, copy %d)", count, request->count_copy);
   if (request->result == nullptr) fail("number request without a result slot");
 
-  const int32_t used = text == nullptr || count <= 0 ? 0 : scan_decimal(text, count);
-  // A decimal beyond the range of a double is no number this host can give: an
-  // infinity would pass every check and turn each point into a NaN later.
-  const double value = used == 0 ? 0.0 : convert(std::string(text, used));
-  if (used == 0 || !std::isfinite(value)) {
+  double value = 0;
+  const int32_t used = read_number(text, count, &value);
+  // What a caller needs to tell whether a text was read whole: where it starts, how
+  // much of it the host could see and how much it took (0 when it read no number).
+  if (recording()) record({qvn::kNumberReader.vector, qvn::kNumberReader.routine,
+          {static_cast<int64_t>(reinterpret_cast<uintptr_t>(request)), count,
+           static_cast<int64_t>(reinterpret_cast<uintptr_t>(text)), used},
+          text != nullptr && count > 0 ? std::string(text, count) : std::string()});
+  if (used == 0) {
     *request->result = std::nan("");
     request->count = 0;
     return 1;

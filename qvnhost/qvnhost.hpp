@@ -18,7 +18,9 @@ namespace qvnhost {
 
 // One recorded call of a host routine (vector routines, memory, raise). Memory calls
 // record (record, size, flags, returned address) and (record, address, 0, 4); a raise
-// records (code, 0, count, the exception arguments...).
+// records (code, 0, count, the exception arguments...); the number reader records
+// (request, count, text address, characters used: 0 when it read no number) and the
+// count characters it was given.
 struct Call {
   uint32_t vector = 0;   // as the bridge delivered it (memory calls: kMemoryVector)
   uint32_t routine = 0;
@@ -87,6 +89,10 @@ class Host {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// The host number reader's reading of text[0..count): the characters it takes (0 when
+// they hold no number it can give) and, when it takes some, their value in *value.
+int32_t read_number(const char* text, int32_t count, double* value);
 
 // The loaded module: qvncart.so opened, mcn_main called with a host's context,
 // image record -> descriptor list -> descriptor -> filler followed to the method table.

@@ -33,7 +33,7 @@ TEST(Bridge, EveryEntryDeliversItsNumbersAndArguments) {
     std::function<int32_t()> call;
     std::vector<int64_t> args;
   } cases[] = {
-      {qvn::kNumberReader, [&] { return qvn::bridge::number_reader(&request); }, {num(&request), 2}},
+      {qvn::kNumberReader, [&] { return qvn::bridge::number_reader(&request); }, {num(&request), 2, num(request.text), 2}},
       {qvn::kTranslate, [&] { return qvn::bridge::translate(text, 3); }, {num(text), 3}},
       {qvn::kInternalError, [&] { return qvn::bridge::internal_error(1012, 0); }, {1012, 0}},
       {qvn::kErrorReport, [&] { return qvn::bridge::error_report(275, 125); }, {275, 125}},

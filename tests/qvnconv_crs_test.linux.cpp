@@ -178,6 +178,7 @@ const Row kRows[] = {
     {"GeographicToLambert93", "-f %.4f EPSG:4326 +to EPSG:2154", "46 2\n43.5 -1 10 x\n"},
     {"GeographicToLaeaEurope", "EPSG:4326 +to EPSG:3035", "52 10\n48.1 11.6 x\n"},
     {"DefinitionToCode", "+proj=latlong +datum=WGS84 +to EPSG:32632", "10 52\n-3.7 40.4\n"},
+    {"TwoCodesWithoutTo", "EPSG:4326 EPSG:31467", "52.3 9\n50.1 8.3 12 x\n"},
 };
 
 class CrsAgainstCs2cs : public testing::TestWithParam<Row> {};

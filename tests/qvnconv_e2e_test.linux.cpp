@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +95,23 @@ const Row kRows[] = {
     {"FailingPointAmongOthers", "", kWgs84, kUtm32, "10 52\n10 95 tail\n12 50\n"},
     {"DecimalsAndControlLines", "-d 3 -t%", kWgs84, kUtm32, "%c passed\n10 52\n12 50 x\n"},
     {"ErrorText", "-e X", kWgs84, kUtm32, "10 52\n10 95 tail\n"},
+    // Longitudes in -180..180 where a prime meridian is applied, as far as +over and
+    // +lon_wrap let them; a point on a central meridian of 10 degrees with no sign.
+    {"PrimeMeridianResultInRange", "-f %.6f", kWgs84, "+proj=latlong +pm=ferro +datum=WGS84",
+     "170 10\n-170 10\n10 10\n"},
+    {"PrimeMeridianResultInDms", "", kWgs84, "+proj=latlong +pm=ferro +datum=WGS84", "170 10\n"},
+    {"PrimeMeridianWithOver", "-f %.6f", kWgs84, "+proj=latlong +pm=ferro +datum=WGS84 +over", "170 10\n"},
+    {"SourcePrimeMeridianInRange", "-f %.6f", "+proj=latlong +pm=ferro +datum=WGS84", kWgs84, "-170 10\n"},
+    {"SourcePrimeMeridianWithOver", "-f %.6f", "+proj=latlong +pm=ferro +datum=WGS84 +over", kWgs84, "-170 10\n"},
+    {"PrimeMeridianAfterInverse", "-f %.6f", "+proj=utm +zone=1 +datum=WGS84", "+proj=latlong +datum=WGS84 +pm=bern",
+     "500000 5000000\n"},
+    {"LongitudeWrapAroundZero", "-f %.6f", kWgs84, kWgs84 + " +lon_wrap=0", "190 10\n"},
+    {"NoNegativeZero", "-f %.2f", kWgs84, "+proj=tmerc +lon_0=10 +ellps=WGS84", "10 0\n10 0 -0\n"},
+    // ob_tran turning a geographic system gives angles, written as angles.
+    {"RotatedGeographic", "", "+proj=latlong +R=6370997", "+proj=ob_tran +o_proj=latlong +o_lat_p=40 +o_lon_p=10 +R=6370997",
+     "10 50\n-20 -30 5\n"},
+    {"RotatedGeographicInverse", "-I", "+proj=latlong +R=6370997",
+     "+proj=ob_tran +o_proj=latlong +o_lat_p=40 +o_lon_p=10 +R=6370997", "-170 80\n16d24'31.775\"E 0d25'43.024\"N\n"},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -260,14 +279,128 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
   const Outcome null_grid = run(QVNCONV, kWgs84 + " +to +proj=merc +a=6378137 +b=6378137 +nadgrids=@null", "10 52\n",
                                 "null_grid");
   EXPECT_EQ(null_grid.err, "");
-  // A towgs84 value that is no number makes every shifted point fail; the reason is said.
+  // A towgs84 value that is no number makes every shifted point fail; with --lenient
+  // the definition is taken all the same, and the reason is said.
   const std::string bad_shift = "+proj=latlong +ellps=intl +towgs84=1,abc,3";
-  const Outcome shift = run(QVNCONV, bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
+  const Outcome shift = run(QVNCONV, "--lenient " + bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
   EXPECT_EQ(shift.status, 0);
   EXPECT_EQ(shift.out, "*\t* inf\n");
   EXPECT_EQ(shift.err, "qvnconv: warning: the source definition \"" + bad_shift +
+                           "\" has values not read whole: +towgs84=1,abc,3 is taken as 1,NaN,3 (\"abc\" is no "
+                           "number)\nqvnconv: warning: the source definition \"" + bad_shift +
                            "\" has a towgs84 value that reads as no number; every point that its datum shift "
                            "reaches fails\n");
+}
+
+// The heights of the input go into the datum shift, and come out as they went in, as
+// in cs2cs: over Germany a shift at 3000 m lands about 10 cm from the one at 0 m.
+// Each point agrees with cs2cs's to 1 mm, for a three- and a seven-parameter shift,
+// into a geographic and a projected system.
+TEST(Qvnconv, HeightsGoIntoTheDatumShift) {
+  const std::string heights_input =
+      "13.4 52.5 0 Berlin\n13.4 52.5 1000\n13.4 52.5 3000\n11.58 48.14 0 Munich\n11.58 48.14 1000\n"
+      "11.58 48.14 3000\n7.1 50.7 3000 Bonn\n";
+  const std::string shifts[] = {"+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7", "+towgs84=582,105,414"};
+  const std::string systems[] = {"+proj=latlong +ellps=bessel", "+proj=tmerc +lon_0=12 +k=1 +x_0=4500000 +ellps=bessel"};
+  for (const std::string& shift : shifts) {
+    for (const std::string& system : systems) {
+      const std::string arguments = "-f %.10f " + kWgs84 + " +to " + system + " " + shift;
+      const Outcome expected = run("cs2cs", arguments, heights_input, "heights_cs2cs");
+      const Outcome actual = run(QVNCONV, arguments, heights_input, "heights");
+      ASSERT_EQ(actual.status, 0) << actual.err;
+      std::istringstream theirs(expected.out), ours(actual.out), given(heights_input);
+      const bool geographic = system.find("latlong") != std::string::npos;
+      for (std::string their_line, our_line, input_line;
+           std::getline(theirs, their_line) && std::getline(ours, our_line) && std::getline(given, input_line);) {
+        double x1, y1, x2, y2, lon, lat;
+        std::string z1, z2, height;
+        std::istringstream(their_line) >> x1 >> y1 >> z1;
+        std::istringstream(our_line) >> x2 >> y2 >> z2;
+        std::istringstream(input_line) >> lon >> lat >> height;
+        // Degrees as metres on the ground.
+        const double east = geographic ? 111320 * std::cos(lat * M_PI / 180) : 1, north = geographic ? 110950 : 1;
+        EXPECT_LT(std::hypot((x1 - x2) * east, (y1 - y2) * north), 1e-3) << arguments << "\n" << our_line;
+        EXPECT_EQ(std::stod(z2), std::stod(height)) << our_line;
+        EXPECT_EQ(z1, z2);
+      }
+    }
+  }
+}
+
+// What the module reads and does not apply is said: a lon_0 on a geographic or
+// geocentric system (cs2cs measures longitudes from it, the module does not), and a
+// datum's own entry that the definition's replaces, named as the datum's, not as an
+// entry of the user's that goes unused.
+TEST(Qvnconv, WhatTheModuleReadsButDoesNotApplyIsSaid) {
+  const struct {
+    std::string destination, warning;
+  } cases[] = {
+      {"+proj=longlat +datum=WGS84 +lon_0=5",
+       "has +lon_0=5, which qvncart does not apply to a geographic system; cs2cs measures longitudes from that meridian"},
+      {"+proj=geocent +datum=WGS84 +lon_0=5",
+       "has +lon_0=5, which qvncart does not apply to a geocentric system; cs2cs measures longitudes from that meridian"},
+      {"+proj=latlong +datum=WGS84 +towgs84=1,2,3",
+       "takes its +towgs84=1,2,3 in place of +datum=WGS84's +towgs84=0,0,0 (cs2cs may keep the datum's)"},
+      {"+proj=latlong +datum=potsdam +ellps=GRS80",
+       "takes its +ellps=GRS80 in place of +datum=potsdam's +ellps=bessel (cs2cs may keep the datum's)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome ours = run(QVNCONV, kWgs84 + " +to " + c.destination, "10 52\n", "not_applied");
+    EXPECT_EQ(ours.status, 0) << c.destination;
+    EXPECT_EQ(ours.err, "qvnconv: warning: the destination definition \"" + c.destination + "\" " + c.warning + "\n");
+  }
+  // The same entry as the datum's says nothing new.
+  const Outcome same = run(QVNCONV, kWgs84 + " +to " + kWgs84 + " +ellps=WGS84 +lon_0=0", "10 52\n", "same_entry");
+  EXPECT_EQ(same.err, "");
+  // A shift on one side only: the module shifts neither side.
+  const std::string bessel = "+proj=latlong +ellps=bessel";
+  const Outcome one_side = run(QVNCONV, bessel + " +to " + kGaussKrueger3 + " " + kPotsdam, "10 52\n", "one_side");
+  EXPECT_EQ(one_side.status, 0);
+  EXPECT_EQ(one_side.err, "qvnconv: warning: the source definition \"" + bessel +
+                              "\" names no datum (no +towgs84, +datum or +nadgrids), so qvncart shifts neither side "
+                              "and leaves out the destination definition's +towgs84; cs2cs may take the source as "
+                              "WGS84\n");
+}
+
+// A value that the module reads only in part (a decimal comma, a letter O for a zero)
+// would convert without a word to an answer far from cs2cs's: qvnconv refuses the
+// definition, as cs2cs does, naming the value and what was read of it; --lenient
+// converts with what was read and says so. The same for a towgs84 of other than 3 or
+// 7 values.
+TEST(Qvnconv, ValuesNotReadWholeAreRefusedAsCs2csRefusesThem) {
+  const std::string lambert = "+proj=lcc +lat_1=49 +lat_2=44 +lon_0=3 +x_0=700000 +y_0=6600000 +ellps=GRS80";
+  const struct {
+    std::string definition, reading;
+  } cases[] = {
+      {lambert + " +lat_0=46,5", "+lat_0=46,5 is read only as \"46\", 46 degrees"},
+      {"+proj=merc +lon_0=abc +ellps=WGS84", "+lon_0=abc is read as nothing, so as 0 degrees"},
+      {"+proj=merc +lon_0=1O +ellps=WGS84", "+lon_0=1O is read only as \"1\", 1 degree"},
+      {"+proj=merc +lat_ts=7O +ellps=WGS84", "+lat_ts=7O is read only as \"7\", 7 degrees"},
+      {"+proj=tmerc +x_0=500000,5 +ellps=WGS84", "+x_0=500000,5 is read only as \"500000\""},
+      {"+proj=utm +zone=32abc +ellps=WGS84", "+zone=32abc is read only as \"32\", 32"},
+      {"+proj=utm +zone=32.5 +ellps=WGS84", "+zone=32.5 is read only as \"32\", 32"},
+      {"+proj=latlong +ellps=intl +towgs84=1,2,3x", "+towgs84=1,2,3x is taken as 1,2,3 (\"3x\" is read only as \"3\")"},
+      {"+proj=latlong +ellps=intl +towgs84=1,2", "+towgs84=1,2 is taken as 1,2,0 (it holds 2 values, not 3 or 7)"},
+      {"+proj=latlong +ellps=intl +towgs84=1,2,3,4",
+       "+towgs84=1,2,3,4 is taken as 1,2,3,4,0,0,0 (it holds 4 values, not 3 or 7)"},
+  };
+  for (const auto& c : cases) {
+    const std::string arguments = "-f %.3f " + kWgs84 + " +to " + c.definition;
+    const Outcome theirs = run("cs2cs", arguments, "10 52\n", "partly_read_cs2cs");
+    EXPECT_NE(theirs.status, 0) << c.definition;
+    const Outcome ours = run(QVNCONV, arguments, "10 52\n", "partly_read");
+    EXPECT_EQ(ours.status, 2) << c.definition;
+    EXPECT_EQ(ours.out, "");
+    EXPECT_EQ(ours.err, "qvnconv: destination definition \"" + c.definition + "\" refused: " + c.reading +
+                            "; --lenient converts with that\n");
+  }
+  // The issue's own example: 55 km off when lat_0 is taken as 46.
+  const Outcome lenient = run(QVNCONV, "--lenient -f %.3f " + kWgs84 + " +to " + cases[0].definition, "10 52\n",
+                              "lenient");
+  EXPECT_EQ(lenient.status, 0);
+  EXPECT_EQ(lenient.out, "1181938.178\t7288954.367 0.000\n");
+  EXPECT_EQ(lenient.err, "qvnconv: warning: the destination definition \"" + cases[0].definition +
+                             "\" has values not read whole: " + cases[0].reading + "\n");
 }
 
 // A failed write ends the run with a message and status 1: a full device, and a pipe
@@ -340,6 +473,43 @@ TEST(Qvnconv, AnswersEachLineOfAPipeAtOnce) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A listing's entries, each a line and the lines after it that start with a tab, by
+// identifier.
+std::map<std::string, std::string> listing_entries(const std::string& listing) {
+  std::map<std::string, std::string> entries;
+  std::istringstream lines(listing);
+  std::string id;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '\t') id = line.substr(line.find_first_not_of(' '), line.find(" : ") - line.find_first_not_of(' '));
+    entries[id] += line + "\n";
+  }
+  return entries;
+}
+
+// The projections as cs2cs lists them, each of the module's identifiers with PROJ's
+// words: -lp by name, -lP with the whole description, -l=ID one of them.
+TEST(Qvnconv, ListsProjectionsAsCs2csDoes) {
+  for (const char* option : {"-lp", "-lP"}) {
+    const auto theirs = listing_entries(run("cs2cs", option, "", "list_cs2cs").out);
+    const Outcome ours = run(QVNCONV, option, "", "list");
+    EXPECT_EQ(ours.status, 0);
+    const auto entries = listing_entries(ours.out);
+    EXPECT_EQ(entries.size(), size_t(qvn::listed_rows(qvn::NamedTable::kProjections)));
+    for (const auto& [id, entry] : entries) {
+      ASSERT_EQ(theirs.count(id), 1u) << id;
+      EXPECT_EQ(entry, theirs.at(id)) << option;
+    }
+  }
+  for (const char* id : {"utm", "latlong", "ob_tran"}) {
+    const std::string option = std::string("-l=") + id;
+    EXPECT_EQ(run(QVNCONV, option, "", "list_one").out, run("cs2cs", option, "", "list_one_cs2cs").out) << id;
+  }
+  const Outcome unknown = run(QVNCONV, "-l=adams_hemi", "", "list_unknown");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "qvnconv: qvncart has no projection adams_hemi (qvnconv -lp lists those it has)\n");
+}
+
 // What the module knows, from its own tables: every projection identifier with PROJ's
 // description, the datums with the definitions the host holds for them, and the rest;
 // --version from the module's version record; -v the definitions as the module holds
@@ -349,7 +519,7 @@ TEST(Qvnconv, ListsVersionAndHeldDefinitions) {
   EXPECT_EQ(projections.status, 0);
   EXPECT_EQ(std::count(projections.out.begin(), projections.out.end(), '\n'),
             qvn::listed_rows(qvn::NamedTable::kProjections));
-  EXPECT_NE(projections.out.find("\nutm        : Universal Transverse Mercator (UTM)\n"), std::string::npos);
+  EXPECT_NE(projections.out.find("\nutm : Universal Transverse Mercator (UTM)\n"), std::string::npos);
   const Outcome datums = run(QVNCONV, "-ld", "", "ld");
   EXPECT_NE(datums.out.find("     potsdam bessel       towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7\n"),
             std::string::npos) << datums.out;

@@ -45,6 +45,20 @@ TEST(ParseArguments, ReadsOptionsGroupedOrApart) {
   EXPECT_EQ(w->module_path, "x.so");
 }
 
+// Two CRSs without +to, as cs2cs takes them; the words after them are files.
+TEST(ParseArguments, TakesTwoCrsWithoutTo) {
+  std::string error;
+  const auto o = qvnconv::parse_arguments({"-r", "EPSG:4326", "EPSG:32632", "a.txt", "EPSG:4258"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->source, "EPSG:4326");
+  EXPECT_EQ(o->destination, "EPSG:32632");
+  EXPECT_EQ(o->files, (Args{"a.txt", "EPSG:4258"}));
+  const auto to = qvnconv::parse_arguments({"EPSG:4326", "+to", "EPSG:32632", "b.txt"}, error);
+  ASSERT_TRUE(to) << error;
+  EXPECT_EQ(to->destination, "EPSG:32632");
+  EXPECT_EQ(to->files, (Args{"b.txt"}));
+}
+
 TEST(ParseArguments, RefusesIncompleteCommands) {
   const Args refused[] = {
       {},
@@ -63,6 +77,10 @@ TEST(ParseArguments, RefusesIncompleteCommands) {
       {"--threads=0", "+a", "+to", "+b"},
       {"--threads", "two", "+a", "+to", "+b"},
       {"+a", "+to", "+b", "--threads"},
+      {"EPSG:4326"},
+      {"EPSG:4326", "a.txt"},
+      {"+proj=latlong", "EPSG:4326"},
+      {"-l="},
   };
   for (const Args& args : refused) {
     std::string error;

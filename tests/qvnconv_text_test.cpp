@@ -62,6 +62,9 @@ TEST(AppendDms, DropsZeroFieldsAndCarriesRoundedSeconds) {
   EXPECT_EQ(dms(-0.5, {}), "0d30'W");
   EXPECT_EQ(dms(1.99999999, {}), "2dE");
   EXPECT_EQ(dms(-1e-9, {}), "0dW");
+  EXPECT_EQ(dms(-1e-13, {}), "0dE");  // the trace of a zero
+  EXPECT_EQ(dms(-1e-13, {8, false}), "0dE");
+  EXPECT_EQ(dms(-0.0, {}), "0dE");
   EXPECT_EQ(dms(10.0001, {}), "10d0'0.36\"E");
   EXPECT_EQ(dms(10.0001, {3, true}), "10d00'00.360\"E");
   EXPECT_EQ(dms(-1e15, {8, false}), "1e+15dW");  // too many seconds to count
@@ -77,8 +80,7 @@ TEST(NumberFormat, AcceptsOneFloatingConversionOnly) {
 }
 
 TEST(NumberFormat, WritesWhatPrintfWrites) {
-  const double values[] = {0, -0.0, 0.005, 0.015, -0.004, 1234567.125, 5803812.735, 1e-7, -2.5e300,
-                           HUGE_VAL, -HUGE_VAL};
+  const double values[] = {0, 0.005, 0.015, -0.004, 1234567.125, 5803812.735, 1e-7, -2.5e300, HUGE_VAL, -HUGE_VAL};
   for (const char* format : {"%.2f", "%.3f", "%.9f", "%.0f", "%12.3e", "%g", "[%+.4f]"}) {
     const auto number_format = qvnconv::NumberFormat::from_printf(format);
     ASSERT_TRUE(number_format.has_value());
@@ -93,6 +95,28 @@ TEST(NumberFormat, WritesWhatPrintfWrites) {
   std::string out;
   qvnconv::NumberFormat::fixed(2).append(out, 5761510.325);
   EXPECT_EQ(out, "5761510.33");
+}
+
+// A zero, or the trace of one below the limit given, that shows no digit is written
+// without a sign; anything that shows a digit, or is larger, as printf writes it.
+TEST(NumberFormat, WritesNoNegativeZero) {
+  const struct {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"%.2f", -0.0, "0.00"},           {"%.2f", -1.8e-10, "0.00"}, {"%.12f", -1.8e-10, "-0.000000000180"},
+      {"%g", -0.0, "0"},                {"%g", -1.8e-10, "-1.8e-10"}, {"[%+.4f]", -0.0, "[+0.0000]"},
+      {"%.2f", -0.004, "-0.00"},  // beyond a trace: as cs2cs writes it too
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    qvnconv::NumberFormat::from_printf(c.format)->with_zero_trace(1e-9).append(out, c.value);
+    EXPECT_EQ(out, std::string("x") + c.text) << c.format << " " << c.value;
+  }
+  std::string out;
+  qvnconv::NumberFormat::fixed(3).append(out, -0.0);
+  EXPECT_EQ(out, "0.000");
 }
 
 TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {

@@ -22,7 +22,8 @@ class HostTest : public ::testing::Test {
   void SetUp() override { mcn_main(host.context(), 0); }
 
   // Reads text[0..count) through the bridge; the text sits in a block of exactly
-  // count bytes, so a read past the count shows under AddressSanitizer.
+  // count bytes, so a read past the count shows under AddressSanitizer. The call
+  // record names the text, the count and the characters used (0 for no number).
   int32_t read(const std::string& text, int32_t count, double* value, int32_t* used) {
     std::unique_ptr<char[]> exact(new char[count > 0 ? count : 1]);
     std::memcpy(exact.get(), text.data(), count);
@@ -32,8 +33,14 @@ class HostTest : public ::testing::Test {
     request.text = exact.get();
     request.result = value;
     request.number_format = host.context()->number_format->number_format;
+    host.clear_calls();
     const int32_t status = qvn::bridge::number_reader(&request);
     *used = request.count;
+    const auto calls = host.calls_to(qvn::kNumberReader);
+    const auto address = [](const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); };
+    EXPECT_EQ(calls.size(), 1u);
+    if (!calls.empty())
+      EXPECT_EQ(calls[0].args, (std::vector<int64_t>{address(&request), count, address(exact.get()), *used})) << text;
     return status;
   }
 

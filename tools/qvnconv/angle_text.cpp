@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "decimal.hpp"
+#include "number_format.hpp"
 
 namespace qvnconv {
 namespace {
@@ -108,13 +109,15 @@ constexpr uint64_t kPowersOfTen[kMaxSecondsDigits + 1] = {
 }  // namespace
 
 void append_dms(std::string& out, double radians, DmsStyle style, char positive, char negative) {
-  const char hemisphere = radians < 0 ? negative : positive;
   // Counting in units of the last written seconds digit rounds once, so 59.9996"
   // carries into the minutes instead of printing as 60". One factor from radians
   // to those units, rounded half up, gives the same digits as cs2cs.
   const uint64_t scale = kPowersOfTen[style.digits];
   const double units_per_radian = 180.0 / M_PI * 3600.0 * static_cast<double>(scale);
   const double rounded = std::floor(std::fabs(radians) * units_per_radian + 0.5);
+  // The trace of a zero that shows no digit takes the positive letter.
+  const bool zero_trace = rounded == 0 && std::fabs(radians) * (180.0 / M_PI) < kAngleZeroTrace;
+  const char hemisphere = radians < 0 && !zero_trace ? negative : positive;
   if (!(rounded < 0x1p63)) {  // beyond any count of seconds: whole degrees in exponent form
     char buffer[32];
     out.append(buffer, static_cast<size_t>(std::snprintf(buffer, sizeof buffer, "%.6gd",

@@ -32,8 +32,10 @@ Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConv
       batch_points_(batch_points),
       round_bytes_(batch_points * kLineBytes * std::max<size_t>(conversions_.size(), 2)),
       // cs2cs's defaults: centimetres for lengths, millimetres for heights beside angles.
-      xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))),
-      z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))) {
+      xy_format_(output_.number_format.value_or(NumberFormat::fixed(2))
+                     .with_zero_trace(output_.geographic ? kAngleZeroTrace : kLengthZeroTrace)),
+      z_format_(output_.number_format.value_or(NumberFormat::fixed(output_.geographic ? 3 : 2))
+                    .with_zero_trace(kLengthZeroTrace)) {
   const size_t slices = std::max<size_t>(conversions_.size(), 2);
   for (Round& each : rounds_) each.slices.resize(slices);
   for (size_t slice = 0; slice < slices; ++slice) {

@@ -49,6 +49,12 @@ int run(const qvnconv::Options& options) {
     qvnconv::print_lists(stdout, *options.list, host);
     return kDone;
   }
+  if (!options.list_id.empty()) {
+    if (qvnconv::print_projection(stdout, options.list_id)) return kDone;
+    std::fprintf(stderr, "qvnconv: qvncart has no projection %s (qvnconv -lp lists those it has)\n",
+                 options.list_id.c_str());
+    return kCannotStart;
+  }
 
   // A CRS given by code or as WKT becomes a +key=value definition from PROJ's database,
   // read in the axis order that cs2cs reads and writes for it.
@@ -95,11 +101,22 @@ int run(const qvnconv::Options& options) {
     conversions.push_back(std::move(conversion));
   }
 
-  // Nothing left out in silence: said once, from the first conversion's objects.
+  // Nothing left out in silence: said once, from the first conversion's objects. A
+  // value not read whole refuses its definition, as in cs2cs, unless --lenient.
   const qvnconv::ModuleConversion::Notices notices = conversions[0]->notices();
+  for (const auto& part : notices.partly_read) {
+    if (options.lenient)
+      std::fprintf(stderr, "qvnconv: warning: the %s definition \"%s\" has values not read whole: %s\n",
+                   part.side.c_str(), part.definition.c_str(), part.readings.c_str());
+    else
+      std::fprintf(stderr, "qvnconv: %s definition \"%s\" refused: %s; --lenient converts with that\n",
+                   part.side.c_str(), part.definition.c_str(), part.readings.c_str());
+  }
+  if (!options.lenient && !notices.partly_read.empty()) return kCannotStart;
   for (const std::string& line : notices.unused_entries) std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
   for (const std::string& line : notices.unreadable_shifts)
     std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
+  for (const std::string& line : notices.not_applied) std::fprintf(stderr, "qvnconv: warning: %s\n", line.c_str());
   for (const std::string& line : notices.grid_shifts)
     std::fprintf(stderr, "qvnconv: %s: %s\n", options.strict ? "error" : "warning", line.c_str());
   if (options.strict && !notices.grid_shifts.empty()) return kCannotStart;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qvncart_host.hpp"
+#include "qvncart_tables.hpp"
 #include "object_end.hpp"
 
 namespace qvnconv {
@@ -16,11 +17,20 @@ namespace {
 constexpr int32_t kRaised = INT32_MIN;
 
 
+// The object, with the number requests that its creation made in *requests.
 qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& module,
-                                const std::string& definition, std::string& refusal) {
+                                const std::string& definition, std::string& refusal,
+                                std::vector<qvnhost::Call>* requests) {
   int32_t error = 0;
   qvn::CoordSystem* system = nullptr;
-  if (host.run_guarded([&] { system = module.create(definition.c_str(), &error); })) {
+  const bool recording = host.record_calls;
+  host.record_calls = true;
+  host.clear_calls();
+  const bool raised = host.run_guarded([&] { system = module.create(definition.c_str(), &error); });
+  *requests = host.calls_to(qvn::kNumberReader);
+  host.clear_calls();
+  host.record_calls = recording;
+  if (raised) {
     refusal = describe_failure(host, kRaised);
     return nullptr;
   }
@@ -32,12 +42,42 @@ qvn::CoordSystem* create_system(qvnhost::Host& host, const qvnhost::Module& modu
   return system;
 }
 
+bool has_key(const qvn::ParamEntry* params, const char* key) {
+  const size_t length = std::strlen(key);
+  for (const qvn::ParamEntry* entry = params; entry != nullptr; entry = entry->next)
+    if (std::strncmp(entry->text, key, length) == 0 && (entry->text[length] == '\0' || entry->text[length] == '='))
+      return true;
+  return false;
+}
+
+// Into -pi to pi, a longitude no more than a hair beyond them left as it is.
+double wrapped(double longitude) {
+  constexpr double kHair = 1e-12;
+  if (std::fabs(longitude) <= M_PI + kHair) return longitude;
+  return longitude - 2 * M_PI * std::floor((longitude + M_PI) / (2 * M_PI));
+}
+
 }  // namespace
 
 std::string describe_failure(const qvnhost::Host& host, int32_t code) {
   if (code == kRaised) return "a floating-point exception was raised";
   const std::string text = host.message(90 + std::abs(code));
   return (text.empty() ? "no message text" : text) + " (code " + std::to_string(code) + ")";
+}
+
+// cs2cs brings a longitude into range where it applies a prime meridian, unless that
+// side has +over; where the two meridians are the same, it applies neither. A
+// destination's +lon_wrap is the module's to apply, except the centre 0, which the
+// module takes as no wrap and cs2cs as the range -180 to 180.
+ModuleConversion::LongitudeRange ModuleConversion::longitude_range(const qvn::CoordSystem& source,
+                                                                   const qvn::CoordSystem& destination) {
+  if (destination.is_geographic == 0) return LongitudeRange::kAsGiven;
+  if (has_key(destination.params, "lon_wrap"))
+    return destination.lon_wrap_center == 0 ? LongitudeRange::kWrapped : LongitudeRange::kAsGiven;
+  if (source.prime_meridian == destination.prime_meridian) return LongitudeRange::kAsGiven;
+  if (destination.prime_meridian != 0 && destination.over == 0) return LongitudeRange::kWrapped;
+  if (source.prime_meridian != 0 && source.over == 0) return LongitudeRange::kWrappedBeforeDestinationMeridian;
+  return LongitudeRange::kAsGiven;
 }
 
 std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
@@ -53,17 +93,22 @@ std::unique_ptr<ModuleConversion> ModuleConversion::make(qvnhost::Host& host,
     const char* side;
     const std::string& definition;
     qvn::CoordSystem*& system;
-  } sides[] = {{names.source, source, conversion->source_}, {names.destination, destination, conversion->destination_}};
+    std::vector<PartReading>& readings;
+  } sides[] = {{names.source, source, conversion->source_, conversion->source_readings_},
+               {names.destination, destination, conversion->destination_, conversion->destination_readings_}};
   for (const auto& s : sides) {
     std::string why;
-    s.system = create_system(host, module, s.definition, why);
+    std::vector<qvnhost::Call> requests;
+    s.system = create_system(host, module, s.definition, why, &requests);
     if (s.system == nullptr) {
       refusal = std::string(s.side) + " definition \"" + s.definition + "\" refused: " + why;
       return nullptr;
     }
+    s.readings = values_not_read_whole(*s.system, requests);
   }
-  conversion->pass_heights_ =
+  conversion->geocentric_ =
       conversion->source_->is_geocentric != 0 || conversion->destination_->is_geocentric != 0;
+  conversion->longitude_range_ = longitude_range(*conversion->source_, *conversion->destination_);
   return conversion;
 }
 
@@ -75,84 +120,32 @@ ModuleConversion::~ModuleConversion() {
 
 namespace {
 
-// Entries that say nothing to the module's lookups on purpose, and nadgrids, which the
-// grid-shift notice covers (it is read only when the first transform needs the grids).
-bool needs_no_notice(const char* entry) {
-  for (const char* key : {"no_defs", "type=crs", "nadgrids="})
-    if (std::strncmp(entry, key, std::strlen(key)) == 0) return true;
-  return false;
-}
-
-// The null grid shifts nothing, so leaving it out changes nothing: a list that names
-// only it (as +nadgrids=@null, PROJ's way of saying "already WGS84") needs no warning.
-bool names_only_the_null_grid(const qvn::ParamEntry* params) {
-  for (const qvn::ParamEntry* entry = params; entry != nullptr; entry = entry->next) {
-    if (std::strncmp(entry->text, "nadgrids=", 9) != 0) continue;
-    const std::string value = entry->text + 9;
-    return value == "@null" || value == "null";
+// A geographic system, or ob_tran turning one (+o_proj=latlong): its coordinates are
+// angles, which the module takes and gives in radians.
+bool gives_angles(const qvn::CoordSystem& system) {
+  if (system.is_geographic != 0) return true;
+  const char* proj = nullptr;
+  const char* rotated = nullptr;
+  for (const qvn::ParamEntry* entry = system.params; entry != nullptr; entry = entry->next) {
+    if (proj == nullptr && std::strncmp(entry->text, "proj=", 5) == 0) proj = entry->text + 5;
+    if (rotated == nullptr && std::strncmp(entry->text, "o_proj=", 7) == 0) rotated = entry->text + 7;
+  }
+  if (proj == nullptr || rotated == nullptr || std::strcmp(proj, "ob_tran") != 0) return false;
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
+    const qvn::ListedRow row = qvn::listed_row(qvn::NamedTable::kProjections, i);
+    if (std::strcmp(row.name, rotated) == 0) return std::strcmp(row.fields[0], qvn::kGeographicKind) == 0;
   }
   return false;
 }
 
 }  // namespace
 
-ModuleConversion::Notices ModuleConversion::notices() const {
-  Notices out;
-  const struct {
-    const char* side;
-    const qvn::CoordSystem* system;
-    const std::string& definition;
-  } sides[] = {{names_.source, source_, source_text_}, {names_.destination, destination_, destination_text_}};
-  for (const auto& s : sides) {
-    const std::string named = std::string("the ") + s.side + " definition \"" + s.definition + "\"";
-    if (s.system->datum_type == qvn::kDatumGridShift && !names_only_the_null_grid(s.system->params))
-      out.grid_shifts.push_back(named + " names a grid-shift datum; qvncart applies no grid shift, so the "
-                                        "points pass that step unshifted");
-    // The module keeps a towgs84 value as it read; one that is no number fails every
-    // point that the shift reaches.
-    const bool shifts = s.system->datum_type == qvn::kDatum3Param || s.system->datum_type == qvn::kDatum7Param;
-    if (shifts && std::any_of(std::begin(s.system->datum_params), std::end(s.system->datum_params),
-                              [](double p) { return std::isnan(p); }))
-      out.unreadable_shifts.push_back(named + " has a towgs84 value that reads as no number; every point that "
-                                              "its datum shift reaches fails");
-    std::string unused;
-    for (const qvn::ParamEntry* entry = s.system->params; entry != nullptr; entry = entry->next) {
-      if ((entry->used & 1) != 0 || needs_no_notice(entry->text)) continue;
-      unused += std::string(unused.empty() ? "" : " ") + "+" + entry->text;
-    }
-    if (!unused.empty())
-      out.unused_entries.push_back(named + " has entries that qvncart does not use: " + unused);
-  }
-  return out;
-}
-
-std::string ModuleConversion::held_definitions() const {
-  std::string out;
-  const struct {
-    const char* heading;
-    const qvn::CoordSystem* system;
-  } sides[] = {{"From", source_}, {"To", destination_}};
-  for (const auto& s : sides) {
-    out += std::string("# ---- ") + s.heading + " Coordinate System ----\n";
-    for (const qvn::ParamEntry* entry = s.system->params; entry != nullptr; entry = entry->next) {
-      out += std::string("#  +") + entry->text;
-      if ((entry->used & 1) == 0 && !needs_no_notice(entry->text)) out += "  # unused";
-      out += '\n';
-    }
-  }
-  return out;
-}
-
-bool ModuleConversion::source_geographic() const { return source_->is_geographic != 0; }
-bool ModuleConversion::destination_geographic() const { return destination_->is_geographic != 0; }
+bool ModuleConversion::source_geographic() const { return gives_angles(*source_); }
+bool ModuleConversion::destination_geographic() const { return gives_angles(*destination_); }
 
 int32_t ModuleConversion::transform(int32_t count, double* x, double* y, double* z) {
   int32_t result = 0;
-  // Without a z array the module works with heights of its own and leaves ours
-  // alone, as cs2cs does between two systems whose third coordinate is a height.
-  double* heights = pass_heights_ ? z : nullptr;
-  if (host_.run_guarded(
-          [&] { result = module_.transform(source_, destination_, count, 1, x, y, heights); }))
+  if (host_.run_guarded([&] { result = module_.transform(source_, destination_, count, 1, x, y, z); }))
     return kRaised;
   return result;
 }
@@ -173,15 +166,24 @@ void ModuleConversion::operator()(int32_t count, double* x, double* y, double* z
   std::memcpy(saved_.data() + n, y, n * sizeof(double));
   std::memcpy(saved_.data() + 2 * n, z, n * sizeof(double));
   const int32_t result = count == 1 ? transform_one(*x, *y, *z) : transform(count, x, y, z);
-  if (result == 0) return;
-
-  for (size_t i = 0; i < n; ++i) {
-    x[i] = saved_[i], y[i] = saved_[n + i], z[i] = saved_[2 * n + i];
-    const int32_t code = transform_one(x[i], y[i], z[i]);
-    if (code != 0) {
-      x[i] = y[i] = NAN;
-      failure_codes_.insert(code);
+  if (result != 0) {
+    for (size_t i = 0; i < n; ++i) {
+      x[i] = saved_[i], y[i] = saved_[n + i], z[i] = saved_[2 * n + i];
+      const int32_t code = transform_one(x[i], y[i], z[i]);
+      if (code != 0) {
+        x[i] = y[i] = NAN;
+        failure_codes_.insert(code);
+      }
     }
+  }
+  // Between two systems whose third coordinate is a height, the datum shift takes the
+  // given heights and the heights come out as they were given, as in cs2cs.
+  if (!geocentric_) std::memcpy(z, saved_.data() + 2 * n, n * sizeof(double));
+  if (longitude_range_ == LongitudeRange::kWrapped) {
+    for (size_t i = 0; i < n; ++i) x[i] = wrapped(x[i]);
+  } else if (longitude_range_ == LongitudeRange::kWrappedBeforeDestinationMeridian) {
+    const double meridian = destination_->prime_meridian;
+    for (size_t i = 0; i < n; ++i) x[i] = wrapped(x[i] + meridian) - meridian;
   }
 }
 

@@ -53,9 +53,23 @@ NumberFormat NumberFormat::fixed(int digits) {
   return result;
 }
 
+NumberFormat NumberFormat::with_zero_trace(double limit) const {
+  NumberFormat result = *this;
+  result.zero_trace_ = limit;
+  return result;
+}
+
 void NumberFormat::append(std::string& out, double value) const {
   if (value == 0 && !std::signbit(value)) {
     out += zero_;
+    return;
+  }
+  // A zero, or the trace of one that the module's arithmetic leaves, is written as
+  // 0, without a sign, where it shows no digit (cs2cs writes 0.00 there).
+  if (std::fabs(value) < zero_trace_ || value == 0) {
+    const size_t at = out.size();
+    append_formatted(out, value);
+    if (out.find_first_of("123456789", at) == std::string::npos) out.replace(at, std::string::npos, zero_);
     return;
   }
   append_formatted(out, value);

@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "crs_definition.hpp"
+#include "lists.hpp"
 
 namespace qvnconv {
 
 const char kUsage[] =
     "usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
+    "       qvnconv [options] <source CRS> <destination CRS> [file ...]\n"
     "Converts the points of the files (or standard input) from the source coordinate system to\n"
     "the destination, each given as +key=value words or as one CRS that PROJ's database knows\n"
     "(EPSG:31467, urn:ogc:def:crs:EPSG::4326, WKT), through the qvncart module.\n"
@@ -24,21 +26,24 @@ const char kUsage[] =
     "  -t C       lines starting with C pass through unchanged (default #)\n"
     "  -e TEXT    what a point that cannot be converted prints instead of its x and y\n"
     "  -v         print both definitions as the module holds them, unused entries marked\n"
-    "  -l         list what the module knows: -lp projections, -le ellipsoids, -lu units,\n"
-    "             -ld datums, -lm prime meridians, -l all of them\n"
+    "  -l         list what the module knows: -lp projections (-lP with their keys, -l=ID\n"
+    "             one of them), -le ellipsoids, -lu units, -ld datums, -lm prime meridians,\n"
+    "             -l all of them\n"
     "  -h         this text;  --version  qvnconv's version and the module's release\n"
     "  --module PATH  the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)\n"
     "  --threads N    convert N batches side by side (default: one per core, up to 8)\n"
     "  --strict       refuse a grid-shift datum (the module applies no grid shift)\n"
+    "  --lenient      convert with a value that is not read whole (+lat_0=46,5 as 46), warned\n"
+    "                 about, instead of refusing the definition\n"
     "Entries that the module does not use, and grid-shift datums, are warned about on stderr.\n"
     "Exit status: 0 done; 1 a line held no coordinates, a file could not be read, points\n"
     "failed with a code, or the output could not be written; 2 a usage error, a refused\n"
-    "definition, or a grid-shift datum with --strict.\n"
+    "definition (also one with a value not read whole), or a grid-shift datum with --strict.\n"
     "Examples:\n"
     "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
     "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"
     "  qvnconv -r -s +proj=latlong +datum=WGS84 +to +proj=latlong +datum=potsdam < places.txt\n"
-    "  echo 52.3 9 | qvnconv EPSG:4326 +to EPSG:31467\n"
+    "  echo 52.3 9 | qvnconv EPSG:4326 EPSG:31467\n"
     "  qvnconv -lp\n";
 
 namespace {
@@ -81,6 +86,10 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       options.strict = true;
       continue;
     }
+    if (!options_ended && arg == "--lenient") {
+      options.lenient = true;
+      continue;
+    }
     if (!options_ended && (arg == "--threads" || arg.rfind("--threads=", 0) == 0)) {
       std::string value = arg.size() > 9 ? arg.substr(10) : "";
       if (arg == "--threads") {
@@ -101,10 +110,15 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       options.version = true;
       return options;
     }
+    if (!options_ended && arg.rfind("-l=", 0) == 0) {
+      options.list_id = arg.substr(3);
+      if (options.list_id.empty()) return error = "-l= needs a projection identifier", std::nullopt;
+      return options;
+    }
     if (!options_ended && arg.rfind("-l", 0) == 0 && arg.size() <= 3) {
       const char which = arg.size() == 2 ? 'a' : arg[2];
-      if (std::string_view("peudm").find(which) == std::string_view::npos && which != 'a')
-        return error = "unknown list " + arg + " (-l, -lp, -le, -lu, -ld or -lm)", std::nullopt;
+      if (which != 'a' && !is_list_letter(which))
+        return error = "unknown list " + arg + " (-l, -lp, -lP, -le, -lu, -ld, -lm or -l=ID)", std::nullopt;
       options.list = which;
       return options;
     }
@@ -161,6 +175,14 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
       *side = arg;
       continue;
     }
+    // Two CRSs without +to, as cs2cs takes them: the second one is the destination.
+    if (place == Place::kSource && is_crs_reference(options.source) && is_crs_reference(arg)) {
+      options.destination = arg;
+      place = Place::kFiles;
+      continue;
+    }
+    if (place == Place::kSource && is_crs_reference(options.source) && !definition_word)
+      return error = "expected +to or a second CRS after '" + options.source + "', found '" + arg + "'", std::nullopt;
     if (side != nullptr && definition_word && arg != "+to" && is_crs_reference(*side))
       return error = "'" + *side + "' is a whole definition; " + arg + " cannot be added to it", std::nullopt;
     if (place == Place::kSource && definition_word) {

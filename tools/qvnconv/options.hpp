@@ -1,5 +1,6 @@
 // The command line of qvnconv, in the manner of cs2cs:
 //   qvnconv [options] <source definition> +to <destination definition> [file ...]
+//   qvnconv [options] <source CRS> <destination CRS> [file ...]
 #pragma once
 
 #include <optional>
@@ -25,10 +26,12 @@ struct Options {
   std::string module_path;   // --module PATH; empty: found next to the program
   int threads = 0;           // --threads N: batches converted side by side; 0: one per core, up to 8
   bool strict = false;       // --strict: a grid-shift datum, which the module leaves out, is an error
+  bool lenient = false;      // --lenient: a value not read whole is a warning, not a refusal
   bool verbose = false;      // -v: print both definitions as the module holds them
   char control = '#';        // -t c: a line starting with c passes through unchanged
   std::string error_text = "*\t*";  // -e text: what a point that cannot be converted prints
-  std::optional<char> list;  // -l (all: 'a'), -lp, -le, -lu, -ld, -lm: print a table of the module's
+  std::optional<char> list;  // -l (all: 'a'), -lp, -lP, -le, -lu, -ld, -lm: print a table of the module's
+  std::string list_id;       // -l=ID: print one projection identifier with its description
   bool version = false;      // --version
 };
 
