@@ -61,7 +61,8 @@ printf 'Source: qvncart\n\nPackage: qvncart\nArchitecture: i386\n' >"$work/shlib
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnconv" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "debian_package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
-proj_library=$(strings "$private/qvnconv" | grep -x 'libproj\.so\.[0-9]*' | sort -u)
+# (the name's text may follow another printable byte, and begins qvnconv's messages)
+proj_library=$(strings "$private/qvnconv" | grep -o 'libproj\.so\.[0-9][0-9]*' | sort -u | head -n 1)
 suggests=$(dpkg -S "/usr/lib/$triplet/$proj_library" | sed -n '1s/:.*//p')
 
 find "$stage" -type d -exec chmod 0755 {} +
