@@ -21,7 +21,7 @@ compare() {  # heading, list option, rows
   theirs=$(cs2cs "$option" | "$rows" | sort)
   ours=$("$qvnconv" "$option" | "$rows" | sort)
   only=$(join -v 1 <(echo "$theirs") <(echo "$ours") | awk '{print $1}' | tr '\n' ' ')
-  printf '%s that PROJ 9 has and qvncart does not (%d): %s\n' "$heading" "$(wc -w <<<"$only")" "${only% }"
+  printf '%s that PROJ 9 has and qvncart does not (%d)%s\n' "$heading" "$(wc -w <<<"$only")" "${only:+: ${only% }}"
   differ=$(join <(echo "$theirs") <(echo "$ours") | awk '$2 != $3 {printf "%s (PROJ 9 %s, qvncart %s); ", $1, $2, $3}')
   if [ -n "$differ" ]; then printf '%s that both have, with other values: %s\n' "$heading" "${differ%; }"; fi
 }
