@@ -13,18 +13,14 @@
 
 #include "host/bridge.hpp"
 #include "host/float_state.hpp"
+#include "float_control.hpp"
 #include "module/entry.hpp"
 #include "object_end.hpp"
 #include "qvnhost.hpp"
 
 namespace {
 
-struct FloatState {
-  uint16_t x87_control;
-  uint16_t x87_flags;  // the status word's exception flags
-  uint32_t mxcsr;
-  bool operator==(const FloatState&) const = default;
-};
+using FloatState = qvnhost::FloatControl;
 
 std::string describe(const FloatState& s) {
   char text[64];
@@ -33,25 +29,7 @@ std::string describe(const FloatState& s) {
   return text;
 }
 
-FloatState read_state() {
-  uint32_t environment[7];
-  uint32_t mxcsr;
-  asm volatile("fnstenv %0\n\tfldenv %0" : "=m"(environment) : : "memory");
-  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-  return {uint16_t(environment[0]), uint16_t(environment[1] & 0x3F), mxcsr};
-}
-
-// The x87 flags can only be written through the environment.
-void write_state(const FloatState& s) {
-  uint32_t environment[7];
-  asm volatile("fnstenv %0" : "=m"(environment) : : "memory");
-  environment[0] = (environment[0] & 0xFFFF0000u) | s.x87_control;
-  environment[1] = (environment[1] & ~0x3Fu) | s.x87_flags;
-  asm volatile("fldenv %0" : : "m"(environment) : "memory");
-  asm volatile("ldmxcsr %0" : : "m"(s.mxcsr) : "memory");
-}
-
-constexpr FloatState kDefault{0x037F, 0, 0x1F80};
+constexpr FloatState kDefault = qvnhost::kHostArithmetic;  // also the module's own
 
 // States that real hosts run with: a Microsoft-built process (53 bits), single
 // precision, each directed rounding, invalid operation, division by zero and
@@ -126,20 +104,20 @@ class HostFloatStates : public ::testing::Test {
 
   // One module call; a raise jumps back here with the host's own state in force.
   void call(const char* what, Outcome& out, const std::function<void()>& f) {
-    const FloatState before = read_state();
+    const FloatState before = qvnhost::read_float_control();
     qvnhost::RaiseEvent event;
     if (host.run_guarded(f, &event)) out.raises.push_back(event.code);
-    const FloatState after = read_state();
+    const FloatState after = qvnhost::read_float_control();
     if (after != before) {
       out.state_faults.push_back(std::string("after ") + what + ": " + describe(after) +
                                  " instead of " + describe(before));
-      write_state(before);
+      qvnhost::write_float_control(before);
     }
   }
 
   Outcome run(const FloatState& state) {
     Outcome out;
-    write_state(state);
+    qvnhost::write_float_control(state);
     int32_t error = 0;
     qvn::CoordSystem* refused = nullptr;
     call("a refused create", out, [&] { refused = module->create("+proj=utm +zone=61", &error); });
@@ -183,7 +161,7 @@ class HostFloatStates : public ::testing::Test {
     EXPECT_NE(geographic, nullptr);
     if (geographic != nullptr) call("the object's end", out, [&] { qvnhost::end_object(host, geographic); });
     call("release", out, [&] { module->release(); });
-    write_state(kDefault);
+    qvnhost::write_float_control(kDefault);
     return out;
   }
 
@@ -216,8 +194,7 @@ TEST_F(HostFloatStates, EveryStateGivesTheDefaultsBitsAndKeepsItsOwn) {
 // the caller when the entry ends.
 FloatState g_seen_in_routine;
 QVN_BRIDGE_ABI int32_t recording_report(uint32_t, uint32_t, int32_t, int32_t) {
-  g_seen_in_routine = read_state();
-  asm volatile("stmxcsr %0" : "=m"(g_seen_in_routine.mxcsr));
+  g_seen_in_routine = qvnhost::read_float_control();
   uint32_t raised = g_seen_in_routine.mxcsr | 0x20;  // the precision flag
   asm volatile("ldmxcsr %0" : : "m"(raised) : "memory");
   return 0;
@@ -228,16 +205,16 @@ TEST(FloatStateGuard, HostRoutinesRunInTheCallersState) {
   mcn_main(host.context(), 0);
   host.set_routine(qvn::kErrorReport, reinterpret_cast<qvn::HostRoutine>(&recording_report));
   const FloatState caller{0x0B73, 0x01, 0x5981};  // the raised flag masked, as it must be
-  write_state(caller);
+  qvnhost::write_float_control(caller);
   FloatState inside_module{}, after_routine{};
   {
     const qvn::EntryFloatState guard;
-    inside_module = read_state();
+    inside_module = qvnhost::read_float_control();
     qvn::bridge::error_report(275, 95);
-    after_routine = read_state();
+    after_routine = qvnhost::read_float_control();
   }
-  const FloatState after_entry = read_state();
-  write_state(kDefault);
+  const FloatState after_entry = qvnhost::read_float_control();
+  qvnhost::write_float_control(kDefault);
   // (the x87 flags, which the module's arithmetic never reads, stay the caller's)
   const FloatState module_state{kDefault.x87_control, caller.x87_flags, kDefault.mxcsr};
   EXPECT_EQ(inside_module, module_state) << describe(inside_module);
