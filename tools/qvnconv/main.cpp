@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     return kCannotStart;
   }
   if (options->help) {
-    std::fputs(qvnconv::kUsage, stdout);
+    std::fputs(qvnconv::usage().c_str(), stdout);
     return kDone;
   }
   static char output_buffer[1 << 16];

@@ -33,12 +33,16 @@ struct Options {
   std::optional<char> list;  // -l (all: 'a'), -lp, -lP, -le, -lu, -ld, -lm: print a table of the module's
   std::string list_id;       // -l=ID: print one projection identifier with its description
   bool version = false;      // --version
+
+  // Help, the version or a list: the run converts nothing, so no definitions are needed.
+  bool answers_without_conversion() const { return help || version || list || !list_id.empty(); }
 };
 
 // Empty optional and a one-line reason when the arguments do not make a command.
 std::optional<Options> parse_arguments(const std::vector<std::string>& args, std::string& error);
 
-extern const char kUsage[];
-inline constexpr int kMaxThreads = 64;
+// What -h prints: the forms of the command, every option with its help, the exit status
+// and examples.
+std::string usage();
 
 }  // namespace qvnconv
