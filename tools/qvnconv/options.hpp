@@ -12,27 +12,29 @@
 
 namespace qvnconv {
 
+// What the command line asks for. The options that set these fields, their forms and
+// their help texts are the table in options.cpp.
 struct Options {
-  std::string source;        // the +key=value words before +to, joined by blanks
-  std::string destination;   // the words after +to
+  std::string source;        // the +key=value words before +to, joined by blanks, or one CRS
+  std::string destination;   // the words after +to, or the second CRS
   std::vector<std::string> files;  // empty: standard input; "-" is standard input too
-  std::optional<NumberFormat> number_format;  // -f: every number, degrees as decimals
-  DmsStyle dms;              // -w N / -W N
-  bool inverse = false;      // -I: destination to source
-  bool latitude_first_in = false;   // -r
-  bool latitude_first_out = false;  // -s
-  bool echo = false;         // -E
-  bool help = false;         // -h
-  std::string module_path;   // --module PATH; empty: found next to the program
-  int threads = 0;           // --threads N: batches converted side by side; 0: one per core, up to 8
-  bool strict = false;       // --strict: a grid-shift datum, which the module leaves out, is an error
-  bool lenient = false;      // --lenient: a value not read whole is a warning, not a refusal
-  bool verbose = false;      // -v: print both definitions as the module holds them
-  char control = '#';        // -t c: a line starting with c passes through unchanged
-  std::string error_text = "*\t*";  // -e text: what a point that cannot be converted prints
-  std::optional<char> list;  // -l (all: 'a'), -lp, -lP, -le, -lu, -ld, -lm: print a table of the module's
-  std::string list_id;       // -l=ID: print one projection identifier with its description
-  bool version = false;      // --version
+  std::optional<NumberFormat> number_format;  // none: the default notation, angles in DMS
+  DmsStyle dms;
+  bool inverse = false;      // from the destination to the source
+  bool latitude_first_in = false;
+  bool latitude_first_out = false;
+  bool echo = false;
+  bool help = false;
+  std::string module_path;   // empty: $QVNCART_SO, else found next to the program
+  int threads = 0;           // batches converted side by side; 0: one per core, up to 8
+  bool strict = false;       // a grid-shift datum, which the module leaves out, is an error
+  bool lenient = false;      // a value not read whole is a warning, not a refusal
+  bool verbose = false;      // print both definitions as the module holds them
+  char control = '#';        // a line starting with it passes through unchanged
+  std::string error_text = "*\t*";  // what a point that cannot be converted prints
+  std::optional<char> list;  // print the module's table p, P, e, u, d or m; 'a': all of them
+  std::string list_id;       // print one projection identifier with its description
+  bool version = false;
 
   // Help, the version or a list: the run converts nothing, so no definitions are needed.
   bool answers_without_conversion() const { return help || version || list || !list_id.empty(); }
