@@ -201,11 +201,9 @@ const OptionRow* letter_option(char letter) {
 // Sets what the row sets; a value that is not in the option's word is the next word.
 bool apply(const OptionRow& row, std::optional<std::string> value, const std::vector<std::string>& args, size_t& i,
            Options& options, std::string& error) {
-  if (row.takes == Takes::kValue && !value) {
-    if (i + 1 == args.size()) return error = std::string(row.name) + " needs " + row.needs, false;
-    value = args[++i];
-  }
-  if (row.set(options, value.value_or(""))) return true;
+  if (row.takes == Takes::kValue && !value && i + 1 < args.size()) value = args[++i];
+  const bool missing = row.takes == Takes::kValue && !value;
+  if (!missing && row.set(options, value.value_or(""))) return true;
   error = std::string(row.name) + " needs " + row.needs;
   return false;
 }
