@@ -127,11 +127,14 @@ TEST(ParseArguments, ReadsEveryForm) {
       {{"-sd3", "+a", "+to", "+b"}, [&](const auto& o) { return o.latitude_first_out && format_of(o) == "0.500"; }},
       {{"-d", "17", "-f", "%.1f", "+a", "+to", "+b"}, [&](const auto& o) { return format_of(o) == "0.5"; }},
       {{"-f%.1f", "-d0", "+a", "+to", "+b"}, [&](const auto& o) { return format_of(o) == "0"; }},
-      {{"-Ef", "%.2f", "-v", "+a", "+to", "+b"}, [&](const auto& o) { return o.echo && o.verbose && format_of(o) == "0.50"; }},
+      {{"-Ef", "%.2f", "-v", "+a", "+to", "+b"},
+       [&](const auto& o) { return o.echo && o.verbose && format_of(o) == "0.50"; }},
       {{"-t%", "-e", "", "+a", "+to", "+b"}, [](const auto& o) { return o.control == '%' && o.error_text.empty(); }},
-      {{"-t", "-", "-e-x", "+a", "+to", "+b"}, [](const auto& o) { return o.control == '-' && o.error_text == "-x"; }},
+      {{"-t", "-", "-e-x", "+a", "+to", "+b"},
+       [](const auto& o) { return o.control == '-' && o.error_text == "-x"; }},
       {{"-W8", "-w", "2", "+a", "+to", "+b"}, [](const auto& o) { return o.dms.digits == 2 && !o.dms.fixed_width; }},
-      {{"--threads", "64", "--module=", "+a", "+to", "+b"}, [](const auto& o) { return o.threads == 64 && o.module_path.empty(); }},
+      {{"--threads", "64", "--module=", "+a", "+to", "+b"},
+       [](const auto& o) { return o.threads == 64 && o.module_path.empty(); }},
       {{"+a", "+to", "+b", "--", "-I", "--help"},
        [](const auto& o) { return !o.inverse && !o.help && o.files == Args{"-I", "--help"}; }},
   };
@@ -167,7 +170,8 @@ TEST(ParseArguments, SaysWhatIsWrong) {
       {{"--strict=1", "+a", "+to", "+b"}, "unknown option --strict=1"},
       {{"--modulex", "+a", "+to", "+b"}, "unknown option --modulex"},
       {{"--", "--help"}, "expected a +key=value definition, found '--help'"},
-      {{"EPSG:4326", "+to", "EPSG:32632", "+zone=3"}, "'EPSG:32632' is a whole definition; +zone=3 cannot be added to it"},
+      {{"EPSG:4326", "+to", "EPSG:32632", "+zone=3"},
+       "'EPSG:32632' is a whole definition; +zone=3 cannot be added to it"},
   };
   for (const auto& c : cases) {
     std::string error;
