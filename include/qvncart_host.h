@@ -422,8 +422,9 @@ typedef int32_t (*qvn_module_version)(void* area);  // copies a qvn_version_reco
 // value left in its error variable is still reported as its message, and the
 // module's transient table holds an entry for it.
 // - transient: 1 where a failing point of a transform of several points is marked as
-//   missing and the call goes on; 0 where the failure ends the call. The module's
-//   transient table is made of this column.
+//   missing and the call goes on, 0 where the failure ends the call; the module's
+//   transient table is made of this column. 33 and 34 are the transform's own case:
+//   whatever the column, they cost their point alone (see their rows).
 // - message: the message number the code is reported as, QVN_MESSAGE_BASE + |code|.
 // - text: the message's text in qvnhost, the host that the module's tests and tools
 //   run in (a host keeps texts of its own), or NULL for none: 33, 34 and 50 share
