@@ -3,9 +3,9 @@
 //   guide_tables < docs/host-integration.md > host-integration.md
 // A line that begins with "<!-- table: host routines" becomes the table of
 // QVN_HOST_ROUTINES, one that begins with "<!-- table: error codes" the table of
-// QVN_ERROR_CODES with each code's host message; every other line is copied.
+// QVN_ERROR_CODES with each code's message number and transient flag; every other
+// line is copied.
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "qvncart_host.h"
@@ -22,11 +22,12 @@ static const routine_row routines[] = {QVN_HOST_ROUTINES(ROUTINE_ROW)};
 typedef struct code_row {
   const char* c_name;
   const char* cxx_name;
-  int code;
+  int code, transient, message;
   const char* meaning;
 } code_row;
-#define CODE_ROW(c_name, cxx_name, code, meaning) {#c_name, #cxx_name, code, meaning},
-static const code_row codes[] = {QVN_ERROR_CODES(CODE_ROW)};
+#define CODE_ROW(c_name, cxx_name, code, transient, message, text, meaning) \
+  {#c_name, #cxx_name, code, transient, message, meaning},
+static const code_row codes[] = {QVN_ERROR_CODES(CODE_ROW, QVN_NO_ROW)};
 #undef CODE_ROW
 
 #define COUNT(rows) (sizeof rows / sizeof rows[0])
@@ -43,12 +44,12 @@ static void routine_table(void) {
 // Code 0 is success and has no message.
 static void code_table(void) {
   size_t i;
-  puts("| Code | C name | C++ name | Message | Meaning |");
-  puts("|---:|---|---|---:|---|");
+  puts("| Code | C name | C++ name | Message | Transient | Meaning |");
+  puts("|---:|---|---|---:|---|---|");
   for (i = 0; i < COUNT(codes); ++i) {
     if (codes[i].code == 0) continue;
-    printf("| %d | `%s` | `qvn::%s` | %d | %s |\n", codes[i].code, codes[i].c_name, codes[i].cxx_name,
-           QVN_MESSAGE_BASE + abs(codes[i].code), codes[i].meaning);
+    printf("| %d | `%s` | `qvn::%s` | %d | %s | %s |\n", codes[i].code, codes[i].c_name, codes[i].cxx_name,
+           codes[i].message, codes[i].transient ? "yes" : "no", codes[i].meaning);
   }
 }
 

@@ -15,8 +15,9 @@ struct ListedRow {
   // Datums: ellipsoid, comment. Units: to-metre factor, full name. Prime
   // meridians: angle. Absent fields are "".
   const char* fields[3];
-  // The host message of the row's description (projections) or definition (datums),
-  // 0 for none.
+  // Datums: the number of the definition in QVN_MESSAGE_SET. Projections: the
+  // description number, among the host's projection descriptions, a set of their own
+  // (in QVN_MESSAGE_SET, 141 and 189 are error texts). 0 for none.
   int32_t message;
 };
 

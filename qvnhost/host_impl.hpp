@@ -69,7 +69,7 @@ void install_routines(Host::Impl& impl);
 void install_memory_services(Host::Impl& impl);
 void install_raise_chain(Host::Impl& impl);
 
-// Default texts of message set 275.
+// Default texts of message set 275 (messages.cpp).
 const std::map<int32_t, std::string>& default_messages();
 
 // Longest decimal number at the start of text[0..count); characters used, 0 for none.

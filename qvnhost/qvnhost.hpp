@@ -63,7 +63,9 @@ class Host {
   void clear_calls();
   bool record_calls = true;  // false: record nothing (set before threads start)
 
-  // Messages of set 275 (error texts 91..141 and 189, datum definitions 275..284).
+  // Messages of set 275: the texts of the error table (QVN_ERROR_CODES) and the datum
+  // definitions 275..284. This host keeps no projection descriptions: a description
+  // number names a message of another set, and 141 and 189 of this one are error texts.
   void set_message(int32_t number, std::string text);
   std::string message(int32_t number) const;
 

@@ -1,18 +1,21 @@
 // Our host's own routines, as the module reaches them: the number reader's prefix
-// reading, the message store, the format routine and the memory accounting; and one
-// host alive at a time.
+// reading, the message store and where the module's numbers meet it, the format
+// routine and the memory accounting; and one host alive at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/bridge.hpp"
+#include "host/error_codes.hpp"
 #include "host/memory.hpp"
 #include "module/entry.hpp"
+#include "qvncart_tables.hpp"
 #include "qvnhost.hpp"
 
 namespace {
@@ -108,6 +111,40 @@ TEST_F(HostTest, MessageStoreHoldsErrorTextsAndDatumDefinitions) {
   // The length stays below the capacity, so the caller's NUL fits.
   EXPECT_EQ(qvn::bridge::message_fetch(area, 8, 275, 279), 7);
   EXPECT_EQ(qvn::bridge::message_fetch(area, 256, 275, 999), 0);
+}
+
+// The module's message number of a code finds the host's text for it; codes that
+// share a number share its text, and a caller's own value has one too.
+TEST_F(HostTest, ErrorTextsStandUnderTheModulesMessageNumbers) {
+  const struct {
+    int32_t code;
+    const char* text;
+  } cases[] = {
+      {qvn::kNoEntry, "definition has no entries"},
+      {qvn::kBadNumber, "number cannot be read, or lat_0 is missing"},
+      {qvn::kNumberUnreadableOrNoLat0, "number cannot be read, or lat_0 is missing"},
+      {qvn::kDegenerateTwoPoint, "two-point form is degenerate"},
+      {qvn::kDomainError, "two-point form is degenerate"},
+      {qvn::kCentralLatitudeZero, "central latitude is zero"},
+      {qvn::kBadProjectionParameter, "projection parameter n or m out of range"},
+      {15, "unassigned error number"},
+      {qvn::kOk, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host.message(qvn::message_number(c.code)), c.text) << c.code;
+  // Below the datum definitions, texts stand only under the error messages.
+  for (int32_t n = 0; n < 275; ++n)
+    EXPECT_EQ(host.message(n).empty(), n < 91 || (n > 141 && n != 189)) << n;
+}
+
+// A projection's description number is no message of set 275: the numbers meet only
+// where the error texts 141 and 189 stand.
+TEST_F(HostTest, ProjectionDescriptionNumbersMeetOnlyTwoErrorTexts) {
+  std::set<int32_t> with_text;
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
+    const int32_t description = qvn::listed_row(qvn::NamedTable::kProjections, i).message;
+    if (!host.message(description).empty()) with_text.insert(description);
+  }
+  EXPECT_EQ(with_text, (std::set<int32_t>{141, 189}));
 }
 
 TEST_F(HostTest, FormatRoutineFillsTheIntegerIn) {
