@@ -14,6 +14,10 @@ qvnconv="$here/build/tools/qvnconv"
 [ -x "$qvnconv" ] || bash "$here/scripts/build.sh" build >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# When and on what the figures were taken: they mean nothing without it.
+printf '# %s on %s, %s cores (this run on CPUs %s), load average %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" \
+  "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)" "$(getconf _NPROCESSORS_ONLN)" \
+  "$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)" "$(cut -d ' ' -f 1-3 /proc/loadavg)"
 
 # Points spread over the zone, the same every run.
 awk -v n="$points" 'BEGIN { srand(1); for (i = 0; i < n; i++)

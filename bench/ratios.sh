@@ -14,6 +14,10 @@ set -euo pipefail
 program=${1:?usage: bench/ratios.sh PROGRAM [runs] [repetitions]}
 runs=${2:-3}
 repetitions=${3:-9}
+# When and on what the figures were taken: they mean nothing without it.
+printf '# %s on %s, %s cores (this run on CPUs %s), load average %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" \
+  "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)" "$(getconf _NPROCESSORS_ONLN)" \
+  "$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)" "$(cut -d ' ' -f 1-3 /proc/loadavg)"
 
 for ((run = 1; run <= runs; run++)); do
   "$program" --benchmark_enable_random_interleaving=true --benchmark_repetitions="$repetitions" \
