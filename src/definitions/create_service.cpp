@@ -7,12 +7,12 @@
 #include "definitions/definition_split.hpp"
 #include "definitions/ellipsoid_step.hpp"
 #include "definitions/entry_list.hpp"
+#include "definitions/geodesy.hpp"
 #include "definitions/named_tables.hpp"
 #include "definitions/numbers.hpp"
-#include "definitions/projections/registry.hpp"
 #include "definitions/outcome.hpp"
+#include "definitions/projections/registry.hpp"
 #include "host/error_codes.hpp"
-#include "definitions/geodesy.hpp"
 #include "host/memory.hpp"
 
 namespace qvn {

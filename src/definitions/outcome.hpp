@@ -14,6 +14,7 @@ class Outcome {
  public:
   // A code is an outcome: 0 goes on, any other code fails with it.
   constexpr Outcome(int32_t code) : code_(code) {}
+  Outcome(bool) = delete;  // a yes or no is no code
   static constexpr Outcome quiet() { return Outcome(kOk, true); }
 
   constexpr bool goes_on() const { return code_ == kOk && !quiet_; }
