@@ -94,25 +94,24 @@ const ShapeKey* first_shape_given(ParamEntry* list) {
   return nullptr;
 }
 
-// a, then the first shape key given. Fails with -10 for a reciprocal flattening of 0;
-// a lookup fault stays with the reader.
-Outcome read_figure(KeyReader& keys, ParamEntry* list, Ellipsoid* f) {
+// a, then the shape key given, if any. Fails with -10 for a reciprocal flattening of
+// 0; a lookup fault stays with the reader.
+Outcome read_figure(KeyReader& keys, const ShapeKey* shape, Ellipsoid* f) {
   f->a = keys.number("da");
-  const ShapeKey* key = first_shape_given(list);
-  if (key == nullptr) return kOk;
-  const double value = keys.number(key->value);
-  if (key->zero_refused && value == 0) {
+  if (shape == nullptr) return kOk;
+  const double value = keys.number(shape->value);
+  if (shape->zero_refused && value == 0) {
     f->es = 0;
     return kZeroReciprocalFlattening;
   }
-  f->es = key->es(value, f->a);
+  f->es = shape->es(value, f->a);
   return kOk;
 }
 
 // The figure and its sphere; fails with -10 or with the last lookup fault.
 Outcome figure_from_keys(ParamEntry* list, Ellipsoid* f) {
   KeyReader keys{list};
-  const Outcome figure = read_figure(keys, list, f);
+  const Outcome figure = read_figure(keys, first_shape_given(list), f);
   if (!figure.goes_on()) return figure;
   replace_by_sphere(keys, f);
   return keys.fault();
