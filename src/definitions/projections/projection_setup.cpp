@@ -68,11 +68,8 @@ Outcome projection_setup(const ProjectionRow* row, CoordSystem* cs) {
     case ProjectionKind::kGeocentric:
       cs->is_geocentric = 1;
       return kOk;
-    default: {
-      const Outcome outcome = set_up_with_proj(row, cs);
-      if (outcome.code() != kOk) cs->error = outcome.code();
-      return outcome;
-    }
+    default:
+      return set_up_with_proj(row, cs);
   }
 }
 

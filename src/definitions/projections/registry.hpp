@@ -56,10 +56,9 @@ CoordSystem* new_projection_record(const ProjectionRow* row);
 
 // The projection setup of a record whose common fields are filled: reads the
 // projection's keys, checks, creates the PROJ objects and fills the operations.
-// Goes on, fails with a refusal code (also left in cs->error), or ends quietly for a
-// refusal without a code of its own (ob_tran whose rotated projection refuses, or
-// PROJ's refusal). It never releases the record: the caller does, once, on every
-// refusal.
+// Goes on, fails with a refusal code, or ends quietly for a refusal without a code of
+// its own (ob_tran whose rotated projection refuses, or PROJ's refusal). It never
+// releases the record: the caller does, once, on every refusal.
 Outcome projection_setup(const ProjectionRow* row, CoordSystem* cs);
 
 }  // namespace qvn
