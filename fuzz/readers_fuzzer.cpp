@@ -31,13 +31,11 @@ void number_readers(const char* text, size_t length) {
 }
 
 void angle_reader(const char* text, size_t length) {
-  int32_t error = 0;
   const char* end = nullptr;
-  qvn::read_angle(text, &end, &error);
+  const int32_t fault = qvn::read_angle(text, &end).fault;
   check_within("angle reader", text, end, length);
-  if (error != 0 && error != -16 && error != -50) finding("angle reader wrote %d", error);
-  error = 0;
-  qvn::read_angle(text, nullptr, &error);
+  if (fault != 0 && fault != -16 && fault != -50) finding("angle reader found fault %d", fault);
+  qvn::read_angle(text, nullptr);
 }
 
 void integer_reader(const char* text, size_t length, uint8_t selector) {

@@ -63,6 +63,9 @@ const Refusal kRefusals[] = {
     {"+proj=latlong +a=abc", 50, 140},
     {"+proj=latlong +R=abc", 50, 140},
     {"+proj=latlong +ellps=intl +b=abc", 50, 140},
+    // Of two faults in one step's values, the later one is told.
+    {"+proj=latlong +a=abc +R_A=maybe", 8, 98},
+    {"+proj=latlong +a=abc +R_lat_a=10d20d", 16, 106},
     // A unit length that is no positive number, whatever the projection.
     {"+proj=latlong +to_meter=abc", 50, 140},
     {"+proj=tmerc +ellps=WGS84 +to_meter", 50, 140},

@@ -154,10 +154,10 @@ TEST_F(NamedTables, UnitFactors) {
 TEST_F(NamedTables, PrimeMeridianAngles) {
   for (int i = 0; qvn::kPrimeMeridians[i].name != nullptr; ++i) {
     const qvn::PrimeMeridianRow& row = qvn::kPrimeMeridians[i];
-    int32_t error = 0;
     const char* end = nullptr;
-    const double v = qvn::read_angle(row.angle, &end, &error);
-    EXPECT_EQ(error, 0) << row.name;
+    const qvn::Angle angle = qvn::read_angle(row.angle, &end);
+    const double v = angle.radians;
+    EXPECT_EQ(angle.fault, 0) << row.name;
     EXPECT_EQ(*end, '\0') << row.name;
     EXPECT_LT(std::fabs(v), 110 * M_PI / 180) << row.name;
   }
@@ -170,9 +170,7 @@ TEST_F(NamedTables, PrimeMeridianAngles) {
                {"ferro", -(17 * 3600 + 40 * 60)},
                {"jakarta", 106 * 3600 + 48 * 60 + 27.79}};
   for (const auto& c : cases) {
-    int32_t error = 0;
-    const double v =
-        qvn::read_angle(qvn::table_search(qvn::kPrimeMeridians, c.name)->angle, nullptr, &error);
+    const double v = qvn::read_angle(qvn::table_search(qvn::kPrimeMeridians, c.name)->angle, nullptr).radians;
     EXPECT_NEAR(v, c.seconds * second, 1e-13) << c.name;
   }
 }

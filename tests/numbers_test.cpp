@@ -194,7 +194,7 @@ TEST_F(Readers, AngleTexts) {
     const char* text;
     double value;
     int end;      // offset of the end position, kWhole for the end of the text
-    int32_t error;  // 0: the error variable is left alone
+    int32_t error;  // the fault found, 0 for none
   };
   const Case cases[] = {
       {"30", 0.5235987755982989, kWhole, 0},
@@ -223,10 +223,10 @@ TEST_F(Readers, AngleTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    int32_t error = 99;
     const char* end = nullptr;
-    const double v = qvn::read_angle(c.text, &end, &error);
-    EXPECT_EQ(error, c.error != 0 ? c.error : 99);
+    const qvn::Angle angle = qvn::read_angle(c.text, &end);
+    const double v = angle.radians;
+    EXPECT_EQ(angle.fault, c.error);
     if (c.error == -16) {
       EXPECT_EQ(bits(v), kModuleMissingBits);
     } else if (c.error == -50) {
@@ -236,8 +236,7 @@ TEST_F(Readers, AngleTexts) {
     }
     const int expected_end = c.end == kWhole ? static_cast<int>(std::strlen(c.text)) : c.end;
     EXPECT_EQ(end - c.text, expected_end);
-    int32_t error2 = 99;
-    const double again = qvn::read_angle(c.text, nullptr, &error2);
+    const double again = qvn::read_angle(c.text, nullptr).radians;
     EXPECT_EQ(bits(again), bits(v)) << "no end address";
   }
 }
@@ -246,9 +245,9 @@ TEST_F(Readers, AngleTextIsCutAfter63Characters) {
   const std::string digits(70, '1');
   NumberRequestSpy spy(host_);
   const char* end = nullptr;
-  int32_t error = 0;
-  const double v = qvn::read_angle(digits.c_str(), &end, &error);
-  EXPECT_EQ(error, 0);
+  const qvn::Angle angle = qvn::read_angle(digits.c_str(), &end);
+  const double v = angle.radians;
+  EXPECT_EQ(angle.fault, 0);
   EXPECT_EQ(end - digits.c_str(), 63);
   ASSERT_EQ(spy.seen.size(), 1u);
   EXPECT_EQ(spy.seen[0].visible, std::string(63, '1'));
@@ -258,9 +257,8 @@ TEST_F(Readers, AngleTextIsCutAfter63Characters) {
 // The unit character after a number is hidden while the host reads it.
 TEST_F(Readers, HostNeverSeesTheUnitCharacter) {
   NumberRequestSpy spy(host_);
-  int32_t error = 0;
   const char text[] = "30d15'7.5\"W";
-  const double v = qvn::read_angle(text, nullptr, &error);
+  const double v = qvn::read_angle(text, nullptr).radians;
   EXPECT_EQ(v, -(30 * kDegree + 15 * 0.0002908882086657216 + 7.5 * 0.0000048481368110953599));
   std::vector<std::string> visible;
   for (const auto& s : spy.seen) visible.push_back(s.visible);
@@ -271,18 +269,18 @@ TEST_F(Readers, HostNeverSeesTheUnitCharacter) {
 // Space skipping and the copy follow the host's character-class table, read at use.
 TEST_F(Readers, AngleFollowsTheHostCharacterClasses) {
   uint8_t* classes = host_.char_class_table();
-  int32_t error = 0;
   const char* end = nullptr;
 
   classes[static_cast<uint8_t>('~')] = qvn::kClassSpace;
-  EXPECT_EQ(qvn::read_angle("~~30", &end, &error), 30 * kDegree);
+  EXPECT_EQ(qvn::read_angle("~~30", &end).radians, 30 * kDegree);
   EXPECT_EQ(std::strlen(end), 0u);
 
   classes[static_cast<uint8_t>('d')] = 0;  // no longer copied: the angle ends before it
   const char* text = "30d30";
-  EXPECT_EQ(qvn::read_angle(text, &end, &error), 30 * kDegree);
+  const qvn::Angle angle = qvn::read_angle(text, &end);
+  EXPECT_EQ(angle.radians, 30 * kDegree);
   EXPECT_EQ(end - text, 2);
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(angle.fault, 0);
 }
 
 // PROJ reads well-formed angles the same way: the same end, and the same value up to
@@ -295,12 +293,12 @@ TEST_F(Readers, AnglesAgreeWithProj) {
     texts.push_back(row->angle);
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    int32_t error = 0;
     const char* end = nullptr;
     char* proj_end = nullptr;
-    EXPECT_DOUBLE_EQ(qvn::read_angle(text, &end, &error), proj_dmstor(text, &proj_end));
+    const qvn::Angle angle = qvn::read_angle(text, &end);
+    EXPECT_DOUBLE_EQ(angle.radians, proj_dmstor(text, &proj_end));
     EXPECT_EQ(end, proj_end);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(angle.fault, 0);
   }
 }
 

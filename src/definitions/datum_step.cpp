@@ -5,7 +5,6 @@
 #include "definitions/entry_list.hpp"
 #include "definitions/named_tables.hpp"
 #include "definitions/numbers.hpp"
-#include "definitions/quiet_end.hpp"
 #include "host/bridge.hpp"
 #include "host/error_codes.hpp"
 #include "qvncart_host.hpp"
@@ -16,7 +15,6 @@ namespace {
 constexpr int32_t kEllpsArea = 100;      // "ellps=" and the name, zero byte included
 constexpr int32_t kDefinitionArea = 256;  // the fetched definition entry
 constexpr int32_t kParameters = 7;
-constexpr double kArcSecond = 4.84813681109536e-06;  // radians
 constexpr double kPpm = 1000000;
 
 // The datum row's ellipsoid and definition entries, after the definition's own.
@@ -50,19 +48,18 @@ void read_shifts(const char* value, double* parameters) {
 
 }  // namespace
 
-int32_t datum_step(ParamEntry* list, CoordSystem* cs) {
-  int32_t error = kOk;  // text and presence lookups write no code
+Outcome datum_step(ParamEntry* list, CoordSystem* cs) {
   cs->datum_type = kDatumUnknown;
-  if (const char* name = param_text(list, "sdatum", &error)) {
+  if (const char* name = param_text(list, "sdatum")) {
     const DatumRow* row = table_search(kDatums, name);
     if (row == nullptr) return kUnknownName;
-    if (!append_datum_entries(list, *row)) return kQuietEnd;
+    if (!append_datum_entries(list, *row)) return Outcome::quiet();
   }
-  if (param_text(list, "snadgrids", &error) != nullptr) {
+  if (param_text(list, "snadgrids") != nullptr) {
     cs->datum_type = kDatumGridShift;
     return kOk;
   }
-  const char* shifts = param_text(list, "stowgs84", &error);
+  const char* shifts = param_text(list, "stowgs84");
   if (shifts == nullptr) return kOk;
 
   double* p = cs->datum_params;

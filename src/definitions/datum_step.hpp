@@ -2,13 +2,13 @@
 // parameters, with the entries a named datum supplies appended to the list.
 #pragma once
 
-#include <cstdint>
-
 #include "definitions/coord_system.hpp"
+#include "definitions/outcome.hpp"
 
 namespace qvn {
 
-// 0, -9 for a datum name in no row, or kQuietEnd without host memory.
-int32_t datum_step(ParamEntry* list, CoordSystem* cs);
+// Goes on, fails with -9 for a datum name in no row, or ends quietly without host
+// memory.
+Outcome datum_step(ParamEntry* list, CoordSystem* cs);
 
 }  // namespace qvn

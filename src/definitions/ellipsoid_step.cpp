@@ -6,7 +6,6 @@
 #include "definitions/entry_list.hpp"
 #include "definitions/geodesy.hpp"
 #include "definitions/named_tables.hpp"
-#include "definitions/quiet_end.hpp"
 #include "host/error_codes.hpp"
 
 namespace qvn {
@@ -50,18 +49,18 @@ constexpr SphereRule kLatitudeSpheres[] = {
 };
 
 template <size_t N>
-const SphereRule* first_given(const SphereRule (&rules)[N], ParamEntry* list, int32_t* error) {
+const SphereRule* first_given(const SphereRule (&rules)[N], KeyReader& keys) {
   for (const SphereRule& r : rules)
-    if (param_present(list, r.given, error)) return &r;
+    if (keys.flag(r.given)) return &r;
   return nullptr;
 }
 
 // The first flag that reads true, else the first latitude given.
-void replace_by_sphere(ParamEntry* list, Ellipsoid* f, int32_t* error) {
-  const SphereRule* rule = first_given(kFlagSpheres, list, error);
-  if (rule == nullptr) rule = first_given(kLatitudeSpheres, list, error);
+void replace_by_sphere(KeyReader& keys, Ellipsoid* f) {
+  const SphereRule* rule = first_given(kFlagSpheres, keys);
+  if (rule == nullptr) rule = first_given(kLatitudeSpheres, keys);
   if (rule == nullptr) return;
-  const double lat = rule->value != nullptr ? param_double(list, rule->value, error) : 0;
+  const double lat = rule->value != nullptr ? keys.number(rule->value) : 0;
   f->a = rule->radius(*f, lat);
   f->es = 0;
 }
@@ -89,61 +88,63 @@ constexpr ShapeKey kShapeKeys[] = {
     {"tb", "db", es_of_semi_minor_axis},
 };
 
-const ShapeKey* first_shape_given(ParamEntry* list, int32_t* error) {
+const ShapeKey* first_shape_given(ParamEntry* list) {
   for (const ShapeKey& key : kShapeKeys)
-    if (param_present(list, key.given, error)) return &key;
+    if (param_present(list, key.given)) return &key;
   return nullptr;
 }
 
-// a, then the first shape key given. Returns -10 for a reciprocal flattening of 0.
-int32_t read_figure(ParamEntry* list, Ellipsoid* f, int32_t* error) {
-  f->a = param_double(list, "da", error);
-  const ShapeKey* key = first_shape_given(list, error);
-  if (key == nullptr) return kOk;
-  const double value = param_double(list, key->value, error);
-  if (key->zero_refused && value == 0) {
+// a, then the shape key given, if any. Fails with -10 for a reciprocal flattening of
+// 0; a lookup fault stays with the reader.
+Outcome read_figure(KeyReader& keys, const ShapeKey* shape, Ellipsoid* f) {
+  f->a = keys.number("da");
+  if (shape == nullptr) return kOk;
+  const double value = keys.number(shape->value);
+  if (shape->zero_refused && value == 0) {
     f->es = 0;
     return kZeroReciprocalFlattening;
   }
-  f->es = key->es(value, f->a);
+  f->es = shape->es(value, f->a);
   return kOk;
 }
 
-int32_t figure_from_keys(ParamEntry* list, Ellipsoid* f) {
-  int32_t error = kOk;
-  if (read_figure(list, f, &error) == kZeroReciprocalFlattening) return kZeroReciprocalFlattening;
-  replace_by_sphere(list, f, &error);
-  return error;
+// The figure and its sphere; fails with -10 or with the last lookup fault.
+Outcome figure_from_keys(ParamEntry* list, Ellipsoid* f) {
+  KeyReader keys{list};
+  const Outcome figure = read_figure(keys, first_shape_given(list), f);
+  if (!figure.goes_on()) return figure;
+  replace_by_sphere(keys, f);
+  return keys.fault();
 }
 
 }  // namespace
 
-int32_t ellipsoid_step(ParamEntry* list, double* a, double* es) {
-  int32_t error = kOk;
+Outcome ellipsoid_step(ParamEntry* list, double* a, double* es) {
   Ellipsoid f{0, 0};
-  int32_t code;
-  if (param_present(list, "tR", &error)) {
-    f.a = param_double(list, "dR", &error);
-    code = error != kOk ? error : (f.a > 0 ? kOk : kBadRadius);
-  } else if (const char* name = param_text(list, "sellps", &error)) {
+  Outcome outcome = kOk;
+  if (param_present(list, "tR")) {
+    KeyReader keys{list};
+    f.a = keys.number("dR");
+    outcome = keys.fault() != kOk ? keys.fault() : (f.a > 0 ? kOk : kBadRadius);
+  } else if (const char* name = param_text(list, "sellps")) {
     const EllipsoidRow* row = table_search(kEllipsoids, name);
     if (row == nullptr) return kUnknownName;
     // The row's axis and shape read as entries of their own, for this step only.
     // A shape that the definition gives itself wins over the row's whatever its key:
     // the keys are read in a fixed order, in which the row's rf would come before a
     // definition's own f or b.
-    const bool own_shape = first_shape_given(list, &error) != nullptr;
+    const bool own_shape = first_shape_given(list) != nullptr;
     ParamEntry* end = last_entry(list);
-    if (!append_entry(list, row->axis)) return kQuietEnd;
-    code = own_shape || append_entry(list, row->shape) ? figure_from_keys(list, &f) : kQuietEnd;
+    if (!append_entry(list, row->axis)) return Outcome::quiet();
+    outcome = own_shape || append_entry(list, row->shape) ? figure_from_keys(list, &f) : Outcome::quiet();
     release_entries(end->next);
     end->next = nullptr;
   } else {
-    code = figure_from_keys(list, &f);
+    outcome = figure_from_keys(list, &f);
   }
   *a = f.a;
   *es = f.es;
-  return code;
+  return outcome;
 }
 
 }  // namespace qvn

@@ -3,14 +3,13 @@
 // equal area, volume, mean or latitude-bound radius.
 #pragma once
 
-#include <cstdint>
-
+#include "definitions/outcome.hpp"
 #include "definitions/param_list.hpp"
 
 namespace qvn {
 
-// 0, or the code of the step (-9, -10, -13, a lookup fault), or kQuietEnd without
-// host memory. The list ends where it ended before.
-int32_t ellipsoid_step(ParamEntry* list, double* a, double* es);
+// Goes on, fails with the step's code (-9, -10, -13, a lookup fault), or ends quietly
+// without host memory. The list ends where it ended before.
+Outcome ellipsoid_step(ParamEntry* list, double* a, double* es);
 
 }  // namespace qvn

@@ -14,8 +14,7 @@ namespace {
 
 // Radians per degree, minute and second: the unit number of an angle component
 // indexes this row.
-constexpr double kUnitFactor[3] = {0.0174532925199433, 0.0002908882086657216,
-                                   0.0000048481368110953599};
+constexpr double kUnitFactor[3] = {0.0174532925199433, 0.0002908882086657216, kArcSecond};
 // Unit characters, in unit order.
 constexpr char kUnitMarks[] = "D\"'d";
 constexpr int32_t kUnitOfMark[4] = {0, 2, 1, 0};
@@ -76,9 +75,9 @@ double read_number_end(const char* text, const char** end) {
   return result;
 }
 
-double read_angle(const char* text, const char** end, int32_t* error) {
+Angle read_angle(const char* text, const char** end) {
   if (end != nullptr) *end = text;
-  if (text == nullptr) return 0.0;
+  if (text == nullptr) return {0.0, kOk};
 
   const char* start = text;
   while (*start != '\0' && (char_class(*start) & kClassSpace) != 0) ++start;
@@ -110,24 +109,15 @@ double read_angle(const char* text, const char** end, int32_t* error) {
     if (mark != nullptr) *mark = hidden;
     p = area + (number_end - area);
 
-    if (is_missing(number)) {
-      *error = kBadNumber;
-      return number;
-    }
+    if (is_missing(number)) return {number, kBadNumber};
     const int32_t unit = unit_of(*p);
     if (unit >= 0) {
-      if (unit < next_unit) {
-        *error = kMalformedAngle;
-        return kMissingValue;
-      }
+      if (unit < next_unit) return {kMissingValue, kMalformedAngle};
       value += number * kUnitFactor[unit];
       ++p;
       next_unit = unit + 1;
     } else if (*p == 'r' || *p == 'R') {
-      if (next_unit != 0) {
-        *error = kMalformedAngle;
-        return kMissingValue;
-      }
+      if (next_unit != 0) return {kMissingValue, kMalformedAngle};
       value = number;
       ++p;
       break;
@@ -147,7 +137,7 @@ double read_angle(const char* text, const char** end, int32_t* error) {
   }
   if (negative) value = -value;
   if (end != nullptr) *end = start + (p - area);
-  return value;
+  return {value, kOk};
 }
 
 int32_t read_integer(const char* text, int32_t count, bool signs_allowed, int32_t* examined,

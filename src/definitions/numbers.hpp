@@ -8,14 +8,25 @@
 
 namespace qvn {
 
+// Radians per second of arc: an angle's smallest unit, and the unit of a datum's
+// rotations.
+inline constexpr double kArcSecond = 4.84813681109536e-06;
+
 bool is_missing(double v);  // any NaN
 
 double read_number(const char* text);
 // end may be null; receives text + characters used on success, else text.
 double read_number_end(const char* text, const char** end);
 
-// Angle in radians; writes -16 or -50 to *error on a fault. end may be null.
-double read_angle(const char* text, const char** end, int32_t* error);
+// An angle in radians with the code of the fault found in its text: 0, -16 for units
+// out of order, -50 for a number that is missing. A faulty angle is the missing
+// value that the module writes (-16) or the missing number (-50).
+struct Angle {
+  double radians;
+  int32_t fault;
+};
+// end may be null.
+Angle read_angle(const char* text, const char** end);
 
 enum IntegerStatus : int32_t { kIntDigits = 0, kIntNothing = 1, kIntSignOnly = 2, kIntOverflow = 3 };
 // count < 0 means the text's length. examined and value may be null.

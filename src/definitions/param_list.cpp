@@ -14,49 +14,49 @@ namespace {
 // The host's internal-error number for a lookup key whose type letter is unknown.
 constexpr int32_t kUnknownKeyType = 1012;
 
-LookupValue integer_value(int32_t v) {
-  LookupValue result{};
-  result.i = v;
+Lookup integer_value(int32_t v, int32_t fault = kOk) {
+  Lookup result{};
+  result.value.i = v;
+  result.fault = fault;
   return result;
 }
 
-LookupValue double_value(double v) {
-  LookupValue result{};
-  result.d = v;
+Lookup double_value(double v, int32_t fault) {
+  Lookup result{};
+  result.value.d = v;
+  result.fault = fault;
   return result;
 }
 
-LookupValue presence(const char*, int32_t*) { return integer_value(1); }
+Lookup presence(const char*) { return integer_value(1); }
 
-LookupValue boolean(const char* value, int32_t* error) {
+Lookup boolean(const char* value) {
   switch (value[0]) {
     case '\0': case 'T': case 't': return integer_value(1);
     case 'F': case 'f': return integer_value(0);
-    default:
-      *error = kBadBoolean;
-      return integer_value(0);
+    default: return integer_value(0, kBadBoolean);
   }
 }
 
-LookupValue integer(const char* value, int32_t*) {
+Lookup integer(const char* value) {
   int32_t v = 0;
   read_integer(value, static_cast<int32_t>(std::strlen(value)), true, nullptr, &v);
   return integer_value(v);
 }
 
-LookupValue number(const char* value, int32_t* error) {
+Lookup number(const char* value) {
   const double v = read_number(value);
-  if (is_missing(v)) *error = kBadNumber;
-  return double_value(v);
+  return double_value(v, is_missing(v) ? kBadNumber : kOk);
 }
 
-LookupValue angle(const char* value, int32_t* error) {
-  return double_value(read_angle(value, nullptr, error));
+Lookup angle(const char* value) {
+  const Angle read = read_angle(value, nullptr);
+  return double_value(read.radians, read.fault);
 }
 
-LookupValue text(const char* value, int32_t*) {
-  LookupValue result{};
-  result.s = value;
+Lookup text(const char* value) {
+  Lookup result{};
+  result.value.s = value;
   return result;
 }
 
@@ -65,7 +65,7 @@ LookupValue text(const char* value, int32_t*) {
 struct KeyType {
   char letter;
   bool marks_used;  // a presence test leaves the used mark alone
-  LookupValue (*convert)(const char* value, int32_t* error);
+  Lookup (*convert)(const char* value);
 };
 constexpr KeyType kKeyTypes[] = {
     {'t', false, presence}, {'b', true, boolean}, {'i', true, integer},
@@ -102,11 +102,11 @@ ParamEntry* make_entry(const char* text) {
   return entry;
 }
 
-// All eight bytes zero: 0, 0.0 and no text alike. (A plain LookupValue{} zeroes only
-// the first member's four bytes.)
-constexpr LookupValue kAbsent{.d = 0.0};
+// All eight bytes of the value zero: 0, 0.0 and no text alike. (A plain LookupValue{}
+// zeroes only the first member's four bytes.) No fault.
+constexpr Lookup kAbsent{{.d = 0.0}, kOk};
 
-LookupValue param_lookup(ParamEntry* list, const char* key, int32_t* error) {
+Lookup param_lookup(ParamEntry* list, const char* key) {
   const KeyType* type = key_type(key[0]);
   if (type == nullptr) {
     // A fault of the calling code, not of the definition: the result is meaningless.
@@ -120,7 +120,7 @@ LookupValue param_lookup(ParamEntry* list, const char* key, int32_t* error) {
   if (type->marks_used) entry->used |= 1;
   const char* value = entry->text + n;
   if (*value == '=') ++value;
-  return type->convert(value, error);
+  return type->convert(value);
 }
 
 }  // namespace qvn

@@ -14,12 +14,9 @@
 namespace qvn {
 namespace {
 
-// Largest difference of the defined eccentricities squared of one shared datum.
-
 bool same_grids(CoordSystem* src, CoordSystem* dst) {
-  int32_t lookup_error = kOk;  // a text lookup raises nothing the comparison needs
-  const char* a = param_text(src->params, "snadgrids", &lookup_error);
-  const char* b = param_text(dst->params, "snadgrids", &lookup_error);
+  const char* a = param_text(src->params, "snadgrids");
+  const char* b = param_text(dst->params, "snadgrids");
   const int32_t a_length = a ? static_cast<int32_t>(std::strlen(a)) : 0;
   const int32_t b_length = b ? static_cast<int32_t>(std::strlen(b)) : 0;
   return padded_compare(a, a_length, b, b_length) == 0;

@@ -8,9 +8,8 @@ namespace qvn {
 
 int32_t grid_shift_apply(CoordSystem* cs, int32_t count) {
   if (cs->grid_list == nullptr) {
-    int32_t lookup_error = kOk;  // a text lookup raises nothing the caller needs
     int32_t code = kOk;
-    const GridList list = grid_list_parse(param_text(cs->params, "snadgrids", &lookup_error), &code);
+    const GridList list = grid_list_parse(param_text(cs->params, "snadgrids"), &code);
     if (list.records == nullptr) return code;
     cs->grid_list = list.records;
     cs->grid_count = list.count;

@@ -37,10 +37,9 @@ void append_common_part(const CoordSystem* cs, DefinitionText* text) {
   text->append_number(cs->a);
   text->append(" +es=");
   text->append_number(cs->es);
-  int32_t unused = 0;  // presence tests write no code
   for (const CommonKey& key : kCommonKeys) {
-    const bool given = param_present(cs->params, key.given, &unused) ||
-                       (key.alternate != nullptr && param_present(cs->params, key.alternate, &unused));
+    const bool given = param_present(cs->params, key.given) ||
+                       (key.alternate != nullptr && param_present(cs->params, key.alternate));
     if (!given) continue;
     text->append(key.proj_key);
     if (key.angle) text->append_angle(field_of(cs, key.field));

@@ -8,7 +8,7 @@
 namespace qvn {
 
 // The three control points of the trimetric projection must be distinct.
-int32_t check_chamb(CoordSystem* cs, SetupWork& work) {
+Outcome check_chamb(CoordSystem* cs, SetupWork& work) {
   const OwnKeys& k = work.keys;
   const ControlPoint points[3] = {
       {k.number("rlat_1"), k.number("rlon_1")},

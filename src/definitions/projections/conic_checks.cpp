@@ -16,7 +16,7 @@ double half_sum(const OwnKeys& k) { return 0.5 * (k.number("rlat_1") + k.number(
 
 }  // namespace
 
-int32_t check_two_parallel_conic(CoordSystem*, SetupWork& work) {
+Outcome check_two_parallel_conic(CoordSystem*, SetupWork& work) {
   const double lat_1 = work.keys.number("rlat_1"), lat_2 = work.keys.number("rlat_2");
   const int32_t code = parallels_usable(lat_1, lat_2);
   if (code != kOk) return code;
@@ -25,7 +25,7 @@ int32_t check_two_parallel_conic(CoordSystem*, SetupWork& work) {
 
 // Without lat_2 the cone touches at lat_1 alone. A conformal cone cannot touch at a
 // pole either: PROJ refuses a parallel within 1e-10 of one.
-int32_t check_lcc(CoordSystem*, SetupWork& work) {
+Outcome check_lcc(CoordSystem*, SetupWork& work) {
   const double lat_1 = work.keys.number("rlat_1");
   const double lat_2 = work.keys.present("rlat_2") ? work.keys.number("rlat_2") : lat_1;
   const int32_t code = parallels_usable(lat_1, lat_2);
@@ -35,13 +35,13 @@ int32_t check_lcc(CoordSystem*, SetupWork& work) {
 }
 
 // The cone of lcca is fixed by its central latitude, which must be given and not 0.
-int32_t check_lcca(CoordSystem* cs, SetupWork&) {
-  if (!param_present(cs->params, "tlat_0", &cs->error)) return kNumberUnreadableOrNoLat0;
+Outcome check_lcca(CoordSystem* cs, SetupWork&) {
+  if (!param_present(cs->params, "tlat_0")) return kNumberUnreadableOrNoLat0;
   return cs->lat_0 == 0.0 ? kCentralLatitudeZero : kOk;
 }
 
 // The second parallel of leac is the pole of its hemisphere.
-int32_t check_leac(CoordSystem*, SetupWork& work) {
+Outcome check_leac(CoordSystem*, SetupWork& work) {
   const double lat_1 = work.keys.number("rlat_1");
   const int32_t code = parallels_usable(lat_1, work.keys.flag("bsouth") ? -M_PI_2 : M_PI_2);
   if (code != kOk) return code;
@@ -50,14 +50,14 @@ int32_t check_leac(CoordSystem*, SetupWork& work) {
 
 // On the equator Bonne's cone becomes a cylinder that it cannot draw; an infinite
 // parallel, which PROJ refuses, is none at all.
-int32_t check_bonne(CoordSystem*, SetupWork& work) {
+Outcome check_bonne(CoordSystem*, SetupWork& work) {
   const double lat_1 = work.keys.number("rlat_1");
   if (!std::isfinite(lat_1)) return kBadLat1;
   return std::fabs(lat_1) < kParallelTolerance ? kLat1Zero : kOk;
 }
 
 // Both parallels given, apart, and not symmetric about the equator.
-int32_t check_secant_conic(CoordSystem*, SetupWork& work) {
+Outcome check_secant_conic(CoordSystem*, SetupWork& work) {
   const OwnKeys& k = work.keys;
   if (!k.present("rlat_1") || !k.present("rlat_2")) return kLatMissing;
   const double half_difference = 0.5 * (k.number("rlat_2") - k.number("rlat_1"));
@@ -68,9 +68,9 @@ int32_t check_secant_conic(CoordSystem*, SetupWork& work) {
 
 // The perspective conic's centre must lie less than a quarter turn from the mean
 // parallel.
-int32_t check_pconic(CoordSystem* cs, SetupWork& work) {
-  const int32_t code = check_secant_conic(cs, work);
-  if (code != kOk) return code;
+Outcome check_pconic(CoordSystem* cs, SetupWork& work) {
+  const Outcome outcome = check_secant_conic(cs, work);
+  if (!outcome.goes_on()) return outcome;
   return std::fabs(cs->lat_0 - half_sum(work.keys)) - kParallelTolerance >= M_PI_2 ? kBadLat0Pconic
                                                                                    : kOk;
 }

@@ -29,19 +29,19 @@ double azimuth_from_gamma(const CoordSystem* cs, double gamma, int32_t* guard) {
 
 }  // namespace
 
-int32_t check_cea(CoordSystem*, SetupWork& work) {
+Outcome check_cea(CoordSystem*, SetupWork& work) {
   if (!work.keys.present("rlat_ts")) return kOk;
   return std::cos(work.keys.number("rlat_ts")) < 0 ? kBadLatTs : kOk;
 }
 
-int32_t check_eqc(CoordSystem*, SetupWork& work) {
+Outcome check_eqc(CoordSystem*, SetupWork& work) {
   return std::cos(work.keys.number("rlat_ts")) <= 0 ? kBadLatTs : kOk;
 }
 
 // The azimuth form (alpha or gamma given) needs a centre line that is not a
 // meridian and a centre off the poles. The two-point form needs two distinct
 // latitudes, the first off the equator, none at or past a pole.
-int32_t check_omerc(CoordSystem* cs, SetupWork& work) {
+Outcome check_omerc(CoordSystem* cs, SetupWork& work) {
   const OwnKeys& k = work.keys;
   if (k.present("ralpha") || k.present("rgamma")) {
     if (near_pole(cs->lat_0)) return kDegenerateAzimuthPole;
@@ -61,11 +61,11 @@ int32_t check_omerc(CoordSystem* cs, SetupWork& work) {
 
 // Laborde's sphere is undefined on the equator: every point would come out as a
 // NaN, so PROJ refuses it. The module gives lcca's code for the same condition.
-int32_t check_labrd(CoordSystem* cs, SetupWork&) {
+Outcome check_labrd(CoordSystem* cs, SetupWork&) {
   return cs->lat_0 == 0.0 ? kCentralLatitudeZero : kOk;
 }
 
-int32_t check_lsat(CoordSystem*, SetupWork& work) {
+Outcome check_lsat(CoordSystem*, SetupWork& work) {
   constexpr int32_t kSatellites = 5, kEarlyPaths = 251, kLaterPaths = 233;
   const int32_t satellite = work.keys.integer("ilsat"), path = work.keys.integer("ipath");
   if (satellite < 1 || satellite > kSatellites) return kBadLsat;

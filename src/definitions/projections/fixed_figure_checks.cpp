@@ -44,18 +44,18 @@ void use_figure(CoordSystem* cs, const FixedFigure& fixed) {
 
 // Krovak's cone degenerates with its centre on the south pole, which PROJ refuses;
 // the module gives the code of a centre at a pole.
-int32_t check_krovak(CoordSystem* cs, SetupWork&) {
+Outcome check_krovak(CoordSystem* cs, SetupWork&) {
   if (cs->lat_0 <= -M_PI_2) return kDegenerateAzimuthPole;
   use_figure(cs, kKrovak);
   return kOk;
 }
 
-int32_t check_modified_stereographic(CoordSystem* cs, SetupWork&) {
+Outcome check_modified_stereographic(CoordSystem* cs, SetupWork&) {
   use_figure(cs, kModifiedStereographic);
   return kOk;
 }
 
-int32_t check_gs48(CoordSystem* cs, SetupWork&) {
+Outcome check_gs48(CoordSystem* cs, SetupWork&) {
   use_figure(cs, kGs48);
   return kOk;
 }

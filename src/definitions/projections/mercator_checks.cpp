@@ -20,14 +20,14 @@ constexpr double kPastHalfTurnTolerance = 1e-12;
 
 }  // namespace
 
-int32_t check_merc(CoordSystem*, SetupWork& work) {
+Outcome check_merc(CoordSystem*, SetupWork& work) {
   if (!work.keys.present("rlat_ts")) return kOk;
   return std::fabs(work.keys.number("rlat_ts")) >= M_PI_2 ? kBadLatTs : kOk;
 }
 
 // UTM is ellipsoidal only; its central meridian is that of its zone, given or else
 // the one that holds lon_0.
-int32_t check_utm(CoordSystem* cs, SetupWork& work) {
+Outcome check_utm(CoordSystem* cs, SetupWork& work) {
   if (cs->es == 0.0) return kSphereNotAllowed;
   int32_t zone_index;
   if (work.keys.present("izone")) {

@@ -22,19 +22,19 @@ bool rotated_setup(const ProjectionRow& row, CoordSystem* cs, DefinitionText* te
   SetupWork inner{{}, text};
   read_own_keys(row, cs, &inner.keys);
   if (!append_own_keys(inner.keys, text)) return false;
-  return row.check == nullptr || row.check(cs, inner) == kOk;
+  return row.check == nullptr || row.check(cs, inner).goes_on();
 }
 
 }  // namespace
 
 // The new pole comes from a centre and azimuth (o_alpha), is given (o_lat_p), or
 // follows from two points on the new equator (o_lat_1/o_lon_1, o_lat_2/o_lon_2).
-int32_t check_ob_tran(CoordSystem* cs, SetupWork& work) {
-  const char* name = param_text(cs->params, "so_proj", &cs->error);
+Outcome check_ob_tran(CoordSystem* cs, SetupWork& work) {
+  const char* name = param_text(cs->params, "so_proj");
   if (name == nullptr) return kNoOProj;
   const ProjectionRow* rotated = find_projection(name);
   if (rotated == nullptr) return kUnknownOProj;
-  if (!rotated_setup(*rotated, cs, work.text)) return kQuietEnd;
+  if (!rotated_setup(*rotated, cs, work.text)) return Outcome::quiet();
   work.inverse_of = rotated;
 
   const OwnKeys& k = work.keys;

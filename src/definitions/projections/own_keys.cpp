@@ -16,9 +16,12 @@ void read_key(const char* key, CoordSystem* cs, OwnKey* out) {
   char presence[kKeyCapacity];
   std::memcpy(presence, out->key, kKeyCapacity);
   presence[0] = 't';
-  out->present = param_present(cs->params, presence, &cs->error);
+  out->present = param_present(cs->params, presence);
   if (!out->present) return;
-  out->value = param_lookup(cs->params, out->key, &cs->error);
+  // A fault in the value refuses nothing: the object keeps its code.
+  const Lookup found = param_lookup(cs->params, out->key);
+  if (found.fault != kOk) cs->error = found.fault;
+  out->value = found.value;
   if (out->key[0] == 'r') out->value.d = angle_for_proj(out->value.d);
 }
 

@@ -15,7 +15,7 @@ namespace qvn {
 namespace {
 
 // The projection's keys and check, then PROJ's object from the canonical definition.
-int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
+Outcome set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   DefinitionText text;
   text.append("+proj=");
   text.append(row->name);
@@ -23,20 +23,20 @@ int32_t set_up_with_proj(const ProjectionRow* row, CoordSystem* cs) {
   read_own_keys(*row, cs, &work.keys);
   projection_of(cs).central_meridian = cs->lon_0;
   if (row->check != nullptr) {
-    const int32_t code = row->check(cs, work);
-    if (code != kOk) return code;
+    const Outcome checked = row->check(cs, work);
+    if (!checked.goes_on()) return checked;
   }
   // PROJ refuses a central latitude past a pole for every projection: the same
   // latitude limit that a point's range test holds, and its code.
   if (std::fabs(angle_for_proj(cs->lat_0)) > M_PI_2) return kCoordinateOutOfRange;
-  if (!append_own_keys(work.keys, &text)) return kQuietEnd;
+  if (!append_own_keys(work.keys, &text)) return Outcome::quiet();
   // Without a figure every point would land on the false origin.
   if (!(cs->a > 0)) return kBadRadius;
   append_common_part(cs, &text);
-  if (!text.complete()) return kQuietEnd;
+  if (!text.complete()) return Outcome::quiet();
 
   PJ* projection = proj_create(projection_of(cs).context, text.c_str());
-  if (projection == nullptr) return kQuietEnd;
+  if (projection == nullptr) return Outcome::quiet();
   projection_of(cs).projection = projection;
   cs->forward = forward_entry;
   // From the registry: PROJ's own answer (proj_pj_info) first builds the operation's
@@ -57,9 +57,9 @@ CoordSystem* new_projection_record(const ProjectionRow* row) {
   return cs;
 }
 
-int32_t projection_setup(const ProjectionRow* row, CoordSystem* cs) {
+Outcome projection_setup(const ProjectionRow* row, CoordSystem* cs) {
   projection_of(cs).context = make_quiet_context();
-  if (projection_of(cs).context == nullptr) return kQuietEnd;
+  if (projection_of(cs).context == nullptr) return Outcome::quiet();
   switch (row->kind) {
     case ProjectionKind::kGeographic:
       cs->is_geographic = 1;
@@ -68,11 +68,8 @@ int32_t projection_setup(const ProjectionRow* row, CoordSystem* cs) {
     case ProjectionKind::kGeocentric:
       cs->is_geocentric = 1;
       return kOk;
-    default: {
-      const int32_t code = set_up_with_proj(row, cs);
-      if (code != kOk && code != kQuietEnd) cs->error = code;
-      return code;
-    }
+    default:
+      return set_up_with_proj(row, cs);
   }
 }
 

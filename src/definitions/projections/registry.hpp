@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "definitions/coord_system.hpp"
-#include "definitions/quiet_end.hpp"
+#include "definitions/outcome.hpp"
 #include "host/error_codes.hpp"
 
 namespace qvn {
@@ -23,10 +23,10 @@ using KeyName = const char*;
 
 struct SetupWork;  // the keys as read and the definition PROJ will receive
 
-// Checks a definition before PROJ is asked; returns 0, a refusal code, or
-// kQuietEnd for a refusal without a code of its own. It may leave a non-refusing
+// Checks a definition before PROJ is asked: goes on, fails with a refusal code, or
+// ends quietly for a refusal without a code of its own. It may leave a non-refusing
 // code (-19) in cs->error.
-using SetupCheck = int32_t (*)(CoordSystem* cs, SetupWork& work);
+using SetupCheck = Outcome (*)(CoordSystem* cs, SetupWork& work);
 
 // A point the projection is undefined at although PROJ answers a number; returns 0
 // or the code for it.
@@ -56,9 +56,9 @@ CoordSystem* new_projection_record(const ProjectionRow* row);
 
 // The projection setup of a record whose common fields are filled: reads the
 // projection's keys, checks, creates the PROJ objects and fills the operations.
-// Returns 0, a refusal code (also left in cs->error), or kQuietEnd for a refusal
-// without a code of its own (ob_tran whose rotated projection refuses). It never
+// Goes on, fails with a refusal code, or ends quietly for a refusal without a code of
+// its own (ob_tran whose rotated projection refuses, or PROJ's refusal). It never
 // releases the record: the caller does, once, on every refusal.
-int32_t projection_setup(const ProjectionRow* row, CoordSystem* cs);
+Outcome projection_setup(const ProjectionRow* row, CoordSystem* cs);
 
 }  // namespace qvn

@@ -23,7 +23,7 @@ bool sweep_axis(const char* sweep) {
 }  // namespace
 
 // The viewing height: above the surface, and near enough for a perspective.
-int32_t check_perspective(CoordSystem* cs, SetupWork& work) {
+Outcome check_perspective(CoordSystem* cs, SetupWork& work) {
   const double h = work.keys.number("dh");
   if (!(h > 0)) return kBadHeight;
   return cs->a > 0 && h / cs->a > kFarthestView ? kBadHeight : kOk;
@@ -31,17 +31,17 @@ int32_t check_perspective(CoordSystem* cs, SetupWork& work) {
 
 // The geostationary view is a perspective one that lies over the equator and sweeps
 // about x or y.
-int32_t check_geos(CoordSystem* cs, SetupWork& work) {
-  const int32_t code = check_perspective(cs, work);
-  if (code != kOk) return code;
+Outcome check_geos(CoordSystem* cs, SetupWork& work) {
+  const Outcome outcome = check_perspective(cs, work);
+  if (!outcome.goes_on()) return outcome;
   if (cs->lat_0 != 0.0) return kBadPrimeMeridianOrCentralLatitude;
-  const char* sweep = param_text(cs->params, "ssweep", &cs->error);
+  const char* sweep = param_text(cs->params, "ssweep");
   return sweep != nullptr && !sweep_axis(sweep) ? kBadSweep : kOk;
 }
 
 // UPS is centred on its pole whatever lat_0 says; the object's central latitude is
 // that pole, so that the far pole is refused as the antipode of the centre.
-int32_t check_ups(CoordSystem* cs, SetupWork& work) {
+Outcome check_ups(CoordSystem* cs, SetupWork& work) {
   if (cs->es == 0.0) return kSphereNotAllowed;
   cs->lat_0 = work.keys.flag("bsouth") ? -M_PI_2 : M_PI_2;
   return kOk;
@@ -49,7 +49,7 @@ int32_t check_ups(CoordSystem* cs, SetupWork& work) {
 
 // The two control points must differ: as given, and as places on the sphere (the
 // same pole, or longitudes a whole turn apart), where PROJ refuses them too.
-int32_t check_tpeqd(CoordSystem* cs, SetupWork& work) {
+Outcome check_tpeqd(CoordSystem* cs, SetupWork& work) {
   const OwnKeys& k = work.keys;
   const ControlPoint first = {k.number("rlat_1"), k.number("rlon_1")};
   const ControlPoint second = {k.number("rlat_2"), k.number("rlon_2")};

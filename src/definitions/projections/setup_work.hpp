@@ -55,7 +55,7 @@ constexpr int32_t own_key_count(const KeyName* keys) {
 }
 
 // Reads every key of the row from cs's list into keys, each with a presence test
-// first, then its typed lookup with cs->error as the error variable.
+// first, then its typed lookup; a fault in a value is left in cs->error.
 void read_own_keys(const ProjectionRow& row, CoordSystem* cs, OwnKeys* keys);
 
 // Appends "+name=value" for every present key in PROJ's syntax: angles as radians
