@@ -59,7 +59,7 @@ bool is_transient(int32_t code) {
 
 int32_t code_magnitude(int32_t code) { return static_cast<int32_t>(magnitude(code)); }
 
-int32_t message_number(int32_t code) { return static_cast<int32_t>(QVN_MESSAGE_BASE + magnitude(code)); }
+int32_t message_number(int32_t code) { return message_of_code(code); }
 
 void report_error(int32_t code) {
   bridge::error_report(static_cast<int32_t>(kMessageSet), message_number(code));

@@ -38,7 +38,7 @@ void release(qvn::CoordSystem* system) {
 
 std::string describe_code(const qvnhost::Host& host, int32_t code) {
   if (code == kRaised) return "a floating-point exception was raised";
-  const std::string text = host.message(90 + std::abs(code));
+  const std::string text = host.message(qvn::message_of_code(code));
   return (text.empty() ? "no message text" : text) + " (code " + std::to_string(code) + ")";
 }
 
