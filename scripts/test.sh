@@ -19,17 +19,10 @@ step_linux() {
 # The Windows build: qvncart.dll, our host and the tests as Windows programs, run under
 # wine in a prefix of the tree's own, made once; then the converter's end-to-end tests
 # against cs2cs with qvnconv.exe in place of qvnconv.
-step_windows() (
+step_windows() {
   bash "$here/scripts/build_windows.sh" build-windows
   export WINEPREFIX="$here/build-windows/wine" WINEDEBUG=-all
   [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
-  # One wine server with its service processes for the whole step, started apart from
-  # the programs' output: started by a program, they would hold its output open until
-  # the server ended, seconds after each program, and ctest would wait for them.
-  wineserver -w
-  wineserver -p
-  trap 'wineserver -k' EXIT
-  wineboot </dev/null >/dev/null 2>&1
   # A program that passed every test has once been seen to crash in wine's process
   # teardown on a loaded 2-core machine (not reproducible in 60 runs): a failed test
   # runs once more, and a second failure fails the suite.
@@ -38,7 +31,7 @@ step_windows() (
   # The grid of every projection identifier in every host floating-point state through
   # grid_bits.exe under wine, bit for bit against the Linux program's default run.
   GRID_BITS_COMMAND="wine $here/build-windows/tests/grid_bits.exe" "$here/build/tests/grid_bits_test" --gtest_brief=1
-)
+}
 
 step_asan() {
   QVN_PRESET=linux-asan bash "$here/scripts/build.sh" build-asan
