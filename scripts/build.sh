@@ -11,10 +11,11 @@ preset=${QVN_PRESET:-linux}
 # A preset's name begins with the platform whose dependency build it takes.
 proj_prefix=$(bash "$here/scripts/deps.sh" "${preset%%-*}")
 options=(--preset "$preset" -DQVN_PROJ_PREFIX="$proj_prefix" "$@")
-# A configured tree reconfigures itself when a CMake file changes; only new options
-# need cmake run here.
+# A configured tree reconfigures itself when a CMake file changes; only new options or
+# a changed preset need cmake run here.
 stamp="$here/$dir/.configured-with"
-if [ ! -f "$here/$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]; then
+if [ ! -f "$here/$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ] ||
+  [ "$here/CMakePresets.json" -nt "$stamp" ]; then
   (cd "$here" && cmake "${options[@]}" -B "$here/$dir" >/dev/null)
   printf '%s' "${options[*]}" >"$stamp"
 fi
