@@ -24,9 +24,11 @@ step_windows() {
   export WINEPREFIX="$here/build-windows/wine" WINEDEBUG=-all
   [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
   # A program that passed every test has once been seen to crash in wine's process
-  # teardown on a loaded 2-core machine (not reproducible in 60 runs): a failed test
-  # runs once more, and a second failure fails the suite.
-  (cd "$here/build-windows" && ctest --output-on-failure -j 2 --repeat until-pass:2)
+  # teardown on a loaded 2-core machine (not reproducible in 60 runs): a program that
+  # fails to list its tests (ctest -N has each new program list them) lists them once
+  # more, a failed test runs once more, and a second failure fails the suite.
+  (cd "$here/build-windows" && { ctest -N >/dev/null || ctest -N >/dev/null; } &&
+    ctest --output-on-failure -j 2 --repeat until-pass:2)
   QVNCONV_COMMAND="wine $here/build-windows/tools/qvnconv.exe" "$here/build/tests/qvnconv_e2e_test" --gtest_brief=1
   # The grid of every projection identifier in every host floating-point state through
   # grid_bits.exe under wine, bit for bit against the Linux program's default run.
