@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Line and region coverage of the module's code reached by a fuzzer's corpus:
 #   bash fuzz/coverage.sh [create|readers] [CORPUS_DIR...]
-# Builds the fuzzers with clang's source-based coverage in build-fuzzcov, runs every
-# input of the corpora once (default: build-fuzz/corpus/<target> and its seeds) and
-# prints llvm-cov's report for src/.
+# Builds the fuzzers (the linux-fuzz preset) with clang's source-based coverage in
+# build-fuzzcov, runs every input of the corpora once (default: build-fuzz/corpus/<target>
+# and its seeds) and prints llvm-cov's report for src/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-create}; shift || true
@@ -14,14 +14,9 @@ if [ ${#corpora[@]} -eq 0 ]; then
   [ "$target" = create ] && corpora+=("$here/build-fuzz/seeds/create")
 fi
 
-proj_prefix=$(bash "$here/scripts/deps.sh")
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/i386-toolchain.cmake" \
-  -DQVN_PROJ_PREFIX="$proj_prefix" \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQVN_FUZZ=ON -DQVN_SANITIZE=ON -DQVN_BENCH=OFF \
+QVN_PRESET=linux-fuzz QVN_BUILD_TARGETS="${target}_fuzzer" bash "$here/scripts/build.sh" build-fuzzcov \
   -DCMAKE_CXX_FLAGS="-m32 -msse2 -mfpmath=sse -fprofile-instr-generate -fcoverage-mapping" \
-  -DCMAKE_EXE_LINKER_FLAGS="-m32 -fprofile-instr-generate" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${target}_fuzzer"
+  -DCMAKE_EXE_LINKER_FLAGS="-m32 -fprofile-instr-generate"
 
 rm -f "$build"/*.profraw
 existing=()

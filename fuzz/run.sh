@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the tree with clang 14 (i386, ASan + UBSan, the module's code instrumented for
-# libFuzzer) in build-fuzz, runs the unit tests there (clang and GCC differ in what
-# they leave in uninitialised bytes; leaks are the GCC sanitizer run's and the
-# fuzzers' business, and a converter ends with its objects alive by design), then
-# runs each fuzzer for SECONDS (default
-# 120), both at once, on their corpora:
+# libFuzzer: the linux-fuzz preset) in build-fuzz, runs the unit tests there (clang and
+# GCC differ in what they leave in uninitialised bytes; leaks are the GCC sanitizer
+# run's and the fuzzers' business, and a converter ends with its objects alive by
+# design), then runs each fuzzer for SECONDS (default 120), both at once, on their
+# corpora:
 #   bash fuzz/run.sh [SECONDS] [libFuzzer options...]
 # New inputs are kept in build-fuzz/corpus/<target>, findings in build-fuzz/findings.
 # Extra options go to both targets, e.g. -fork=8 -ignore_crashes=1 for a long run.
@@ -13,12 +13,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-120}; shift || true
 build="$here/build-fuzz"
 
-proj_prefix=$(bash "$here/scripts/deps.sh")
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/i386-toolchain.cmake" \
-  -DQVN_PROJ_PREFIX="$proj_prefix" \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQVN_FUZZ=ON -DQVN_SANITIZE=ON -DQVN_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+QVN_PRESET=linux-fuzz bash "$here/scripts/build.sh" build-fuzz
 (cd "$build" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" >"$build/ctest.log" 2>&1) ||
   { tail -n 40 "$build/ctest.log"; exit 1; }
 tail -n 1 "$build/ctest.log"
