@@ -26,8 +26,11 @@ for argument in "$@"; do
   [ "$previous" = -o ] && object=$argument
   previous=$argument
 done
-if [ -n "$source" ] && grep -qxF "$(realpath -m "$source")" "$files"; then
-  printf '%s\t%s\n' "$(realpath -m "$source")" "$object" >>"$log"
+# (a call without -c, such as CMake's link of its compiler probe, compiles no source)
+path=
+[ -z "$source" ] || path=$(realpath -m "$source")
+if [ -n "$path" ] && grep -qxF "$path" "$files"; then
+  printf '%s\t%s\n' "$path" "$object" >>"$log"
   if [ "$target" = linux ]; then exec "$@" -msse2 -mfpmath=sse -flto -ffat-lto-objects; fi
 fi
 exec "$@" -msse2 -mfpmath=sse

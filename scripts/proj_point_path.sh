@@ -4,8 +4,8 @@
 # ways, so that a file renamed, moved or removed in a new PROJ never leaves the join
 # in silence:
 #   proj_point_path.sh files LIST TREE
-#     prints the listed files of PROJ's source tree TREE as absolute paths; stops on an
-#     entry that matches no file or names nothing that needs it
+#     prints the listed files of PROJ's source tree TREE as absolute paths; stops on the
+#     entries that match no file or name nothing that needs them
 #   proj_point_path.sh compiled TREE FILES LOG
 #     stops on a file of FILES (as printed above) that the compiler launcher
 #     (scripts/proj_arithmetic.sh) never wrote into LOG, as it does each listed file
@@ -17,21 +17,20 @@ set -euo pipefail
 stop() { echo "proj_point_path: $*" >&2; exit 1; }
 
 files() {
-  local list=$1 tree=$2 path reason found match
+  local list=$1 tree=$2 path reason match found problems=
+  local matches=()
   shopt -s nullglob
   while read -r path reason; do
     case $path in '' | '#'*) continue ;; esac
-    [ -n "$reason" ] || stop "$list: $path names nothing that needs it"
+    [ -n "$reason" ] || problems+=" $path names nothing that needs it;"
     found=0
-    # shellcheck disable=SC2206  # the entry's * is expanded on purpose
     for match in "$tree"/$path; do
-      [ -f "$match" ] || continue
-      realpath "$match"
-      found=1
+      if [ -f "$match" ]; then matches+=("$(realpath "$match")") found=1; fi
     done
-    [ "$found" = 1 ] || stop "$list: $path is not in PROJ's tree $tree"
-  done <"$list" | sort -u
-  # (the loop runs in a pipeline: its stop ends only the loop, pipefail the script)
+    [ "$found" = 1 ] || problems+=" $path is not in PROJ's tree $tree;"
+  done <"$list"
+  [ -z "$problems" ] || stop "$list:$problems"
+  printf '%s\n' "${matches[@]}" | sort -u
 }
 
 compiled() {
