@@ -36,12 +36,15 @@ files() {
 compiled() {
   local tree files=$2 log=$3 missing
   tree=$(realpath "$1")
-  missing=$(cut -f 1 "$log" 2>/dev/null | sort -u | comm -23 "$files" - | sed "s|^$tree/||" | tr '\n' ' ')
+  # (no log at all: the launcher compiled no listed file)
+  missing=$({ cut -f 1 "$log" 2>/dev/null || true; } | sort -u | comm -23 "$files" - | sed "s|^$tree/||" |
+    paste -sd ' ')
   [ -z "$missing" ] || stop "listed in PROJ's point path but never compiled: $missing"
 }
 
 members() {
   local archive=$1 log=$2
+  [ -s "$log" ] || stop "$log names no object of PROJ's point path"
   ar t "$archive" | awk '
     NR == FNR { want[$0] = 1; next }
     $0 in want { if (++count[$0] == 1) order[++k] = $0 }

@@ -2,7 +2,8 @@
 # The checks of PROJ's point path list (scripts/proj_point_path.sh) on a small tree
 # made here in PROJ's layout: a complete tree passes; a listed file renamed or removed,
 # a folder whose pattern matches nothing, an entry without what needs it, a listed file
-# never compiled, and a joined archive member held twice each stop with its name.
+# never compiled, and a joined archive member held twice or missing each stop with its
+# name.
 #   tests/proj_point_path_test.sh
 set -euo pipefail
 check="$(cd "$(dirname "$0")/.." && pwd)/scripts/proj_point_path.sh"
@@ -73,6 +74,9 @@ bash "$check" compiled "$tree" "$work/files" "$work/log" || problem "all compile
 grep -v /merc.cpp "$work/log" >"$work/short_log"
 expect_stop "a listed file never compiled" "never compiled: src/projections/merc.cpp" \
   bash "$check" compiled "$tree" "$work/files" "$work/short_log"
+expect_stop "no listed file compiled" \
+  "never compiled: src/conversions/cart.cpp src/fwd.cpp src/projections/merc.cpp src/projections/tmerc.cpp" \
+  bash "$check" compiled "$tree" "$work/files" "$work/no_log"
 
 # The archive: the logged objects' members in the archive's order; an unlisted name held
 # twice passes, a listed one held twice or missing stops.
@@ -91,6 +95,7 @@ expect_stop "a listed member held twice" "2 members named merc.cpp.o" bash "$che
 ar d "$archive" merc.cpp.o merc.cpp.o
 expect_stop "a listed member missing" "merc.cpp.o is not in the archive" \
   bash "$check" members "$archive" "$work/log"
+expect_stop "no listed object" "names no object" bash "$check" members "$archive" "$work/no_log"
 
 [ "$failures" = 0 ] || exit 1
 echo "PROJ's point path checks: every case as expected"
