@@ -9,7 +9,7 @@
 # The files of PROJ's point path (scripts/proj_point_path.txt; FILES holds their
 # absolute paths) also carry GCC's intermediate code, so that scripts/deps.sh can
 # optimise them across files as one object: PROJ's small helpers (adjlon, pj_tsfn,
-# aasin, ...) are then inlined into the point operations that call them. Inlining
+# pj_msfn) are then inlined into the point operations that call them. Inlining
 # leaves SSE2 arithmetic as it is: each operation still rounds to a double, in the same
 # order. Only for Linux: mingw's linker, linking objects into one, keeps the C++
 # runtime's inline functions in them as plain definitions, which then clash with the
