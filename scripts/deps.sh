@@ -14,9 +14,10 @@
 # files of its point path (scripts/proj_point_path.txt) are optimised across as one
 # object, and a listed file that PROJ's tree, its build or its archive lacks stops the
 # build (scripts/proj_point_path.sh). (mingw has no stack protector or fortified C
-# library without libssp; those flags do not touch the arithmetic.) The math library is one source for both platforms, so that the Linux
-# module and the DLL compute the same elementary functions, with the same SSE2
-# arithmetic, whatever the platform's own libm or msvcrt.dll would give.
+# library without libssp; those flags do not touch the arithmetic.) The math library
+# is one source for both platforms, so that the Linux module and the DLL compute the
+# same elementary functions, with the same SSE2 arithmetic, whatever the platform's own
+# libm or msvcrt.dll would give.
 set -euo pipefail
 
 target=${1:-linux}
@@ -68,8 +69,8 @@ esac
 math_cflags+=" -O2 -msse2 -mfpmath=sse -std=c99 -nostdinc -ffreestanding -fexcess-precision=standard"
 math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
-  "${proj_options[*]}" \
-  "$("$cc" --version | head -n 1)" "$(cat "$launcher" "$point_path_list" "$point_path_check" "$0")" | sha256sum | cut -c 1-12)
+  "${proj_options[*]}" "$("$cc" --version | head -n 1)" \
+  "$(cat "$launcher" "$point_path_list" "$point_path_check" "$0")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 if [ -f "$prefix/.complete" ]; then
