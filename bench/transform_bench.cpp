@@ -46,6 +46,8 @@ const Conversion kConversions[] = {
      "+proj=ob_tran +o_proj=moll +o_lat_p=45 +o_lon_p=-90 +lon_0=10 +R=6370997",
      "+proj=ob_tran +o_proj=moll +o_lat_p=45 +o_lon_p=-90 +lon_0=10 +R=6370997", PJ_FWD, -170, 170, -80, 80,
      nullptr},
+    {"latlong_to_poly", "+proj=latlong +datum=WGS84", "+proj=poly +lon_0=-100 +datum=WGS84",
+     "+proj=poly +lon_0=-100 +ellps=WGS84", PJ_FWD, -120, -80, 20, 50, nullptr},
     {"clrk66_3param_to_wgs84", "+proj=latlong +ellps=clrk66 +towgs84=-8,160,176", "+proj=latlong +datum=WGS84",
      "+proj=pipeline +step +proj=cart +ellps=clrk66 +step +proj=helmert +x=-8 +y=160 +z=176 "
      "+convention=position_vector +step +inv +proj=cart +ellps=WGS84",

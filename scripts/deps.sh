@@ -10,16 +10,21 @@
 # (QVN_DEPS_CACHE, default ~/.cache/qvncart).
 #
 # PROJ is compiled with the flags of Debian's own i386 libproj (-O2), on Windows too,
-# and with SSE2 arithmetic in every file (scripts/proj_arithmetic.sh). (mingw has no
-# stack protector or fortified C library without libssp; those flags do not touch the
-# arithmetic.) The math library is one source for both platforms, so that the Linux
-# module and the DLL compute the same elementary functions, with the same SSE2
-# arithmetic, whatever the platform's own libm or msvcrt.dll would give.
+# and with SSE2 arithmetic in every file (scripts/proj_arithmetic.sh); for Linux the
+# files of its point path (scripts/proj_point_path.txt) are optimised across as one
+# object, and a listed file that PROJ's tree, its build or its archive lacks stops the
+# build (scripts/proj_point_path.sh). (mingw has no stack protector or fortified C
+# library without libssp; those flags do not touch the arithmetic.) The math library
+# is one source for both platforms, so that the Linux module and the DLL compute the
+# same elementary functions, with the same SSE2 arithmetic, whatever the platform's own
+# libm or msvcrt.dll would give.
 set -euo pipefail
 
 target=${1:-linux}
 here=$(cd "$(dirname "$0")/.." && pwd)
 launcher="$here/scripts/proj_arithmetic.sh"
+point_path_list="$here/scripts/proj_point_path.txt"
+point_path_check="$here/scripts/proj_point_path.sh"
 cache=${QVN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvncart}
 jobs=$(nproc)
 
@@ -64,8 +69,8 @@ esac
 math_cflags+=" -O2 -msse2 -mfpmath=sse -std=c99 -nostdinc -ffreestanding -fexcess-precision=standard"
 math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
-  "${proj_options[*]}" \
-  "$("$cc" --version | head -n 1)" "$(cat "$launcher" "$0")" | sha256sum | cut -c 1-12)
+  "${proj_options[*]}" "$("$cc" --version | head -n 1)" \
+  "$(cat "$launcher" "$point_path_list" "$point_path_check" "$0")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -133,16 +138,21 @@ sed -f "$musl/tools/mkalltypes.sed" "$musl/arch/i386/bits/alltypes.h.in" "$musl/
 "$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/*.o
 
 log "building PROJ $proj_version for $target (static, SSE2)"
+point_path_files="$work/point_path.files"
+point_path_log="$work/point_path.log"
+bash "$point_path_check" files "$point_path_list" "$work/proj" >"$point_path_files"
 # PROJ makes its proj.db with a native sqlite3 program; the module never reads
 # proj.db, so the step is given a program that only creates the file.
 cmake -S "$work/proj" -B "$work/proj-build" -G Ninja "${proj_options[@]}" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_C_COMPILER_LAUNCHER="$launcher;$target" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher;$target" \
+  -DCMAKE_C_COMPILER_LAUNCHER="$launcher;$target;$point_path_files;$point_path_log" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher;$target;$point_path_files;$point_path_log" \
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX=/qvncart-deps \
   -DCMAKE_INSTALL_LIBDIR=lib \
   -DSQLITE3_INCLUDE_DIR="$stage/include" -DSQLITE3_LIBRARY="$stage/lib/libsqlite3.a" \
   -DEXE_SQLITE3=/usr/bin/touch >/dev/null
 cmake --build "$work/proj-build" -j "$jobs" >/dev/null
+bash "$point_path_check" compiled "$work/proj" "$point_path_files" "$point_path_log"
 # Installed under a fixed name (PROJ compiles its install prefix in, as the data folder
 # that the module never opens), so that the random work folder stays out of the code.
 DESTDIR="$work/installed" cmake --install "$work/proj-build" >/dev/null
@@ -155,14 +165,11 @@ cp -a "$work/installed/qvncart-deps/." "$stage/"
 # ordinary machine code only, so the module's renaming of PROJ's calls reaches that
 # code too, and no linker, GCC's or clang's, needs GCC's LTO plugin for it.
 join_point_path() {
-  local members="$work/members"
+  local members="$work/members" listing point_path
+  listing=$(bash "$point_path_check" members "$stage/lib/libproj.a" "$point_path_log")
+  mapfile -t point_path <<<"$listing"
   mkdir -p "$members"
-  (cd "$members" && ar x "$stage/lib/libproj.a")
-  local point_path=() member
-  for member in $(ar t "$stage/lib/libproj.a"); do
-    # (grep reads all of the listing: stopping early would fail readelf under pipefail)
-    if readelf -S "$members/$member" | grep -F .gnu.lto_ >/dev/null; then point_path+=("$member"); fi
-  done
+  (cd "$members" && ar x "$stage/lib/libproj.a" "${point_path[@]}")
   log "optimising PROJ's point path across its ${#point_path[@]} files"
   # shellcheck disable=SC2086  # the flags are words on purpose
   (cd "$members" && "$cxx" $cflags -msse2 -mfpmath=sse -nostdlib -r -flto="$jobs" -flinker-output=nolto-rel \
