@@ -114,13 +114,16 @@ mkdir -p "$work/sqlite-build"
 "$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
-# The math library: every C file of musl's src/math itself, and of its folders
-# (src/math/i386, src/math/x86_64, ...), which hold the x87 assembly and the C that is
-# tied to one machine, only x86_64's sqrt: the SSE2 instruction, which IEEE 754 has
-# round as the portable C's integer arithmetic does, at a small part of its time
-# (PROJ's points take a square root or more each, through hypot and asinh). They are
-# compiled against musl's own headers (its i386 ones; bits/alltypes.h made as musl's
-# build makes it), not the platform's.
+# The math library: every C file of musl's src/math itself, compiled against musl's
+# own headers (its i386 ones; bits/alltypes.h made as musl's build makes it), not the
+# platform's. Of its folders (src/math/i386, src/math/x86_64, ...), which hold the x87
+# assembly and the C that is tied to one machine, only x86_64's sqrt and fabs take the
+# place of the portable ones, being SSE2 instructions: IEEE 754 fixes the square
+# root's rounding, so the instruction gives the bits of the portable integer
+# arithmetic at a small part of its time (PROJ's points take several, in hypot and
+# asinh); fabs clears the sign in a register, where the portable C writes the halves
+# of the double apart and reads them back whole, a stall in each of the calls that
+# atan and atan2 make.
 # musl is MIT-licensed; its copyright notice is the COPYRIGHT file at the top of the
 # source package (musl_1.2.3.orig.tar.gz, musl-1.2.3/COPYRIGHT).
 log "building musl $musl_version's math for $target (portable C, SSE2, static)"
@@ -134,7 +137,10 @@ sed -f "$musl/tools/mkalltypes.sed" "$musl/arch/i386/bits/alltypes.h.in" "$musl/
   -I"$musl/arch/i386" -I"$musl/arch/generic" -I"$musl/src/include" -I"$musl/src/internal" \
   -I"$math_build/include" -I"$musl/include" -c)
 # shellcheck disable=SC2086
-"$cc" $math_cflags -I"$math_build/include" -I"$musl/include" -c "$musl/src/math/x86_64/sqrt.c" -o "$math_build/sqrt.o"
+for function in sqrt fabs; do
+  "$cc" $math_cflags -I"$math_build/include" -I"$musl/include" -c "$musl/src/math/x86_64/$function.c" \
+    -o "$math_build/$function.o"
+done
 "$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/*.o
 
 log "building PROJ $proj_version for $target (static, SSE2)"
