@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries that the module carries inside it, PROJ and SQLite (from
 # Debian's source packages of the versions installed here) and its math library (the
-# portable C of musl's src/math, from Debian's musl source package), as static i386
+# C of musl's src/math, from Debian's musl source package), as static i386
 # libraries (position-independent for Linux, or for Windows with mingw-w64), and
 # prints the prefix they are in:
 #   prefix=$(bash scripts/deps.sh [linux|windows])
