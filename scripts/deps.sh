@@ -120,10 +120,11 @@ cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 # assembly and the C that is tied to one machine, only x86_64's sqrt and fabs take the
 # place of the portable ones, being SSE2 instructions: IEEE 754 fixes the square
 # root's rounding, so the instruction gives the bits of the portable integer
-# arithmetic at a small part of its time (PROJ's points take several, in hypot and
-# asinh); fabs clears the sign in a register, where the portable C writes the halves
-# of the double apart and reads them back whole, a stall in each of the calls that
-# atan and atan2 make.
+# arithmetic at a small part of its time, and fabs clears the sign in a register,
+# where the portable C writes the halves of the double apart and reads them back
+# whole, a stall. Inside the library they are the compiler's own instructions, inline
+# (musl's flags leave its built-ins off): hypot, asinh, atan and atan2, of which
+# PROJ's points take several, call them every time.
 # musl is MIT-licensed; its copyright notice is the COPYRIGHT file at the top of the
 # source package (musl_1.2.3.orig.tar.gz, musl-1.2.3/COPYRIGHT).
 log "building musl $musl_version's math for $target (portable C, SSE2, static)"
@@ -132,8 +133,13 @@ math_build="$work/math-build"
 mkdir -p "$math_build/include/bits"
 sed -f "$musl/tools/mkalltypes.sed" "$musl/arch/i386/bits/alltypes.h.in" "$musl/include/alltypes.h.in" \
   >"$math_build/include/bits/alltypes.h"
+portable=()
+for file in "$musl"/src/math/*.c; do
+  case ${file##*/} in sqrt.c | fabs.c) ;; *) portable+=("$file") ;; esac
+done
 # shellcheck disable=SC2086  # the flags are words on purpose
-(cd "$math_build" && printf '%s\n' "$musl"/src/math/*.c | xargs -P "$jobs" -n 16 "$cc" $math_cflags \
+(cd "$math_build" && printf '%s\n' "${portable[@]}" | xargs -P "$jobs" -n 16 "$cc" $math_cflags \
+  -Dsqrt=__builtin_sqrt -Dfabs=__builtin_fabs \
   -I"$musl/arch/i386" -I"$musl/arch/generic" -I"$musl/src/include" -I"$musl/src/internal" \
   -I"$math_build/include" -I"$musl/include" -c)
 # shellcheck disable=SC2086
