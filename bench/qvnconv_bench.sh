@@ -4,12 +4,18 @@
 # outputs differ. qvnconv runs with 1, 2, 4 and 8 batches side by side (--threads):
 #   1. geographic WGS84 to UTM zone 32
 #   2. Gauss-Krueger zone 3 on the Potsdam datum (a seven-parameter shift) to UTM zone 32
+# The commands run in rounds, one run of each in turn, so that each ratio compares runs
+# a few seconds apart, under the same state of the machine (its other load, and the
+# speed it gives cs2cs's many small writes, both change from minute to minute); the
+# figures are the medians over the rounds, after one round that warms the caches.
 # Peak memory of both is measured too, and qvnconv's again on a tenth of the points:
 # streaming in batches, it should not grow with the input.
-# Usage: bench/qvnconv_bench.sh [points] (default 1000000). Needs a build (scripts/build.sh).
+# Usage: bench/qvnconv_bench.sh [points] [rounds] (defaults 1000000 and 7). Needs a build
+# (scripts/build.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 points=${1:-1000000}
+rounds=${2:-7}
 qvnconv="$here/build/tools/qvnconv"
 [ -x "$qvnconv" ] || bash "$here/scripts/build.sh" build >/dev/null
 work=$(mktemp -d)
@@ -46,12 +52,19 @@ for i in 0 1; do
   differing=$(diff "$work/ours.txt" "$work/theirs.txt" | grep -c '^<' || true)
   echo "lines that differ from cs2cs: $differing of $points"
 
-  hyperfine --style basic --warmup 1 --runs 5 --export-json "$work/times.json" \
-    -n "qvnconv --threads 1" "$qvnconv --threads 1 ${ours[$i]} ${inputs[$i]} >/dev/null" \
-    -n "qvnconv --threads 2" "$qvnconv --threads 2 ${ours[$i]} ${inputs[$i]} >/dev/null" \
-    -n "qvnconv --threads 4" "$qvnconv --threads 4 ${ours[$i]} ${inputs[$i]} >/dev/null" \
-    -n "qvnconv --threads 8" "$qvnconv --threads 8 ${ours[$i]} ${inputs[$i]} >/dev/null" \
-    -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
+  # Seconds of the commands, a line per round: threads 1, 2, 4, 8, then cs2cs.
+  : >"$work/times.txt"
+  for ((round = 0; round <= rounds; round++)); do
+    hyperfine --style none --runs 1 --export-json "$work/round.json" \
+      -n "qvnconv --threads 1" "$qvnconv --threads 1 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+      -n "qvnconv --threads 2" "$qvnconv --threads 2 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+      -n "qvnconv --threads 4" "$qvnconv --threads 4 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+      -n "qvnconv --threads 8" "$qvnconv --threads 8 ${ours[$i]} ${inputs[$i]} >/dev/null" \
+      -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
+    if ((round > 0)); then
+      grep -o '"mean": *[0-9.e-]*' "$work/round.json" | sed 's/.*: *//' | paste -sd ' ' >>"$work/times.txt"
+    fi
+  done
   # Peak resident memory in kilobytes (GNU time's %M).
   peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
   head -n $((points / 10)) "${inputs[$i]}" >"$work/tenth.txt"
@@ -65,10 +78,23 @@ for i in 0 1; do
     printf "peak memory: qvnconv %.1f MB (%.1f MB for %d points), cs2cs %.1f MB: ratio %.2f\n",
       a / 1024, t / 1024, n / 10, b / 1024, a / b }'
 
-  # Mean seconds of the commands, in the order given: threads 1, 2, 4, 8, then cs2cs.
-  grep -o '"mean": *[0-9.e-]*' "$work/times.json" | sed 's/.*: *//' |
-    awk -v name="${names[$i]}" '{ mean[NR] = $1 } END {
-      printf "ratio %s, cs2cs %.3f s over qvnconv:", name, mean[5]
-      for (k = 1; k <= 4; k++) printf " %d threads %.3f s %.2fx;", 2 ^ (k - 1), mean[k], mean[5] / mean[k]
-      printf "\n" }'
+  # Medians over the rounds of each command's seconds and of each round's ratio.
+  awk -v name="${names[$i]}" '
+    function median(values, n,    i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
+        t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
+      }
+      return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+    }
+    { for (k = 1; k <= 5; k++) { time[k, NR] = $k; if (k < 5) ratio[k, NR] = $5 / $k } }
+    END {
+      for (r = 1; r <= NR; r++) column[r] = time[5, r]
+      printf "ratio %s, cs2cs %.3f s over qvnconv:", name, median(column, NR)
+      for (k = 1; k <= 4; k++) {
+        for (r = 1; r <= NR; r++) column[r] = time[k, r]
+        seconds = median(column, NR)
+        for (r = 1; r <= NR; r++) column[r] = ratio[k, r]
+        printf " %d threads %.3f s %.2fx;", 2 ^ (k - 1), seconds, median(column, NR)
+      }
+      printf " (medians of %d rounds)\n", NR }' "$work/times.txt"
 done

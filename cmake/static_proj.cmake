@@ -25,7 +25,7 @@ add_custom_command(
   COMMENT "Routing PROJ's asin, acos, sinh and cosh to the module's checked functions")
 add_custom_target(qvn_routed_proj DEPENDS ${QVN_ROUTED_PROJ})
 
-# Every math function of the module comes from musl's portable C (libmusl_math.a), on
+# Every math function of the module comes from musl's C (libmusl_math.a), on
 # both platforms: none from libm.so.6, msvcrt.dll or mingw's own. The compiler driver
 # puts the C++ runtime after everything named here, so the runtime is named once
 # more before the math library: the runtime's objects that the module needs are taken

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries that the module carries inside it, PROJ and SQLite (from
 # Debian's source packages of the versions installed here) and its math library (the
-# portable C of musl's src/math, from Debian's musl source package), as static i386
+# C of musl's src/math, from Debian's musl source package), as static i386
 # libraries (position-independent for Linux, or for Windows with mingw-w64), and
 # prints the prefix they are in:
 #   prefix=$(bash scripts/deps.sh [linux|windows])
@@ -119,10 +119,17 @@ mkdir -p "$work/sqlite-build"
 "$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
-# The math library: every C file of musl's src/math itself, and none of its
-# folders (src/math/i386, src/math/x86_64, ...), which hold the x87 assembly and
-# the C that is tied to one machine. They are compiled against musl's own headers
-# (its i386 ones; bits/alltypes.h made as musl's build makes it), not the platform's.
+# The math library: every C file of musl's src/math itself, compiled against musl's
+# own headers (its i386 ones; bits/alltypes.h made as musl's build makes it), not the
+# platform's. Of its folders (src/math/i386, src/math/x86_64, ...), which hold the x87
+# assembly and the C that is tied to one machine, only x86_64's sqrt and fabs take the
+# place of the portable ones, being SSE2 instructions: IEEE 754 fixes the square
+# root's rounding, so the instruction gives the bits of the portable integer
+# arithmetic at a small part of its time, and fabs clears the sign in a register,
+# where the portable C writes the halves of the double apart and reads them back
+# whole, a stall. Inside the library they are the compiler's own instructions, inline
+# (musl's flags leave its built-ins off): hypot, asinh, atan and atan2, of which
+# PROJ's points take several, call them every time.
 # musl is MIT-licensed; its copyright notice is the COPYRIGHT file at the top of the
 # source package (musl_1.2.3.orig.tar.gz, musl-1.2.3/COPYRIGHT).
 log "building musl $musl_version's math for $target (portable C, SSE2, static)"
@@ -131,10 +138,20 @@ math_build="$work/math-build"
 mkdir -p "$math_build/include/bits"
 sed -f "$musl/tools/mkalltypes.sed" "$musl/arch/i386/bits/alltypes.h.in" "$musl/include/alltypes.h.in" \
   >"$math_build/include/bits/alltypes.h"
+portable=()
+for file in "$musl"/src/math/*.c; do
+  case ${file##*/} in sqrt.c | fabs.c) ;; *) portable+=("$file") ;; esac
+done
 # shellcheck disable=SC2086  # the flags are words on purpose
-(cd "$math_build" && printf '%s\n' "$musl"/src/math/*.c | xargs -P "$jobs" -n 16 "$cc" $math_cflags \
+(cd "$math_build" && printf '%s\n' "${portable[@]}" | xargs -P "$jobs" -n 16 "$cc" $math_cflags \
+  -Dsqrt=__builtin_sqrt -Dfabs=__builtin_fabs \
   -I"$musl/arch/i386" -I"$musl/arch/generic" -I"$musl/src/include" -I"$musl/src/internal" \
   -I"$math_build/include" -I"$musl/include" -c)
+# shellcheck disable=SC2086
+for function in sqrt fabs; do
+  "$cc" $math_cflags -I"$math_build/include" -I"$musl/include" -c "$musl/src/math/x86_64/$function.c" \
+    -o "$math_build/$function.o"
+done
 "$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/*.o
 
 log "building PROJ $proj_version for $target (static, SSE2)"

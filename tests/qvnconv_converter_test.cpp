@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "converter.hpp"
@@ -170,7 +171,10 @@ TEST(Converter, SideBySideConversionsEachTakeTheirBatchesAndKeepTheOrder) {
   std::fclose(out);
 }
 
-// Rounds finish out of order when one conversion is slow: each still goes out whole,
+// Each conversion takes its own slice of every round, in input order, so a slow one
+// finishes its batches after the others have gone on to later lines. Here the first
+// conversion holds its first batch until the second has finished a batch of a later
+// round (lines past some that the third converted): the output still goes out whole,
 // in input order, with its reports numbered by their lines.
 TEST(Converter, UnevenConversionsStillWriteInOrder) {
   std::string input, expected, expected_reports;
@@ -183,10 +187,23 @@ TEST(Converter, UnevenConversionsStillWriteInOrder) {
       expected += std::to_string(i + 1000) + ".00\t1.00 0.00\n";
     }
   }
+  // The first line of each batch as it finished, by conversion (each conversion's
+  // batches come in line order).
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::vector<double> firsts[3];
+  const auto later_round_finished = [&] {
+    return !firsts[1].empty() && !firsts[2].empty() && firsts[1].back() > firsts[2].front();
+  };
+  bool held_until_later_round = false;
   std::vector<qvnconv::BatchConversion> conversions;
   for (size_t w = 0; w < 3; ++w) {
-    conversions.push_back([w](int32_t count, double* x, double*, double*) {
-      if (w == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    conversions.push_back([&, w](int32_t count, double* x, double*, double*) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (w == 0 && firsts[0].empty())
+        held_until_later_round = finished.wait_for(lock, std::chrono::seconds(20), later_round_finished);
+      firsts[w].push_back(x[0]);
+      finished.notify_all();
       for (int32_t i = 0; i < count; ++i) x[i] += 1000;
     });
   }
@@ -198,6 +215,8 @@ TEST(Converter, UnevenConversionsStillWriteInOrder) {
     converter.convert_stream(in, "in.txt");
     converter.flush();
   }
+  EXPECT_TRUE(held_until_later_round);
+  EXPECT_EQ(firsts[0].front(), 1);
   EXPECT_EQ(read_all(out), expected);
   EXPECT_EQ(read_all(err), expected_reports);
   std::fclose(in);

@@ -96,24 +96,24 @@ bool append_fixed_quick(std::string& out, double value, int digits) {
 size_t read_plain_prefix(std::string_view text, double& value) {
   const char* const start = text.data();
   const char* const end = start + text.size();
+  // One pass reads the digits into 32 bits, which are quick here: exact up to nine
+  // digits, which most coordinates have. The bits of a longer number are dropped.
   const char* p = start;
-  while (p != end && is_digit(*p)) ++p;
+  uint32_t short_n = 0;
+  while (p != end && is_digit(*p)) short_n = short_n * 10 + static_cast<uint32_t>(*p++ - '0');
   const size_t integer_digits = static_cast<size_t>(p - start);
   size_t fraction_digits = 0;
   if (p != end && *p == '.') {
-    for (++p; p != end && is_digit(*p); ++p) ++fraction_digits;
+    const char* const fraction = ++p;
+    while (p != end && is_digit(*p)) short_n = short_n * 10 + static_cast<uint32_t>(*p++ - '0');
+    fraction_digits = static_cast<size_t>(p - fraction);
   }
   const size_t digits = integer_digits + fraction_digits;
   if (digits == 0 || fraction_digits > 22) return 0;
-  // Up to nine digits fit 32 bits, which are quick here; more take 64 bits, and up to
-  // 15 significant digits the integer stays exact.
-  double mantissa;
-  if (digits <= 9) {
-    uint32_t n = 0;
-    for (const char* c = start; c != p; ++c)
-      if (*c != '.') n = n * 10 + static_cast<uint32_t>(*c - '0');
-    mantissa = n;
-  } else {
+  double mantissa = short_n;
+  if (digits > 9) {
+    // A second pass in 64 bits, where up to 15 significant digits the integer stays
+    // exact.
     uint64_t n = 0;
     int significant = 0;  // digits from the first one that is not zero
     for (const char* c = start; c != p; ++c) {

@@ -74,6 +74,7 @@ ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
 
   size_t after_z = pos;
   skip_blanks(line, after_z);
+  if (after_z == line.size()) return parsed;  // no height: z stays 0
   if (read_plain_token(line, after_z, parsed.z) || read_number(next_token(line, after_z), parsed.z)) {
     parsed.coordinates_end = after_z;
   } else {
