@@ -61,7 +61,7 @@ double wrapped(double longitude) {
 
 std::string describe_failure(const qvnhost::Host& host, int32_t code) {
   if (code == kRaised) return "a floating-point exception was raised";
-  const std::string text = host.message(90 + std::abs(code));
+  const std::string text = host.message(qvn::message_of_code(code));
   return (text.empty() ? "no message text" : text) + " (code " + std::to_string(code) + ")";
 }
 
