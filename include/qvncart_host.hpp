@@ -35,10 +35,13 @@ QVN_CHAR_CLASSES(QVN_CXX_CONSTANT)
 using NumberRequest = qvn_number_request;
 using MathErrorRecord = qvn_math_error_record;
 inline constexpr uint32_t kMessageSet = QVN_MESSAGE_SET;
+// |code|, without the overflow of negating the most negative int.
+constexpr uint32_t code_magnitude_of(int32_t code) {
+  return code < 0 ? 0u - static_cast<uint32_t>(code) : static_cast<uint32_t>(code);
+}
 // The message number under which a failure's code is reported in kMessageSet.
 constexpr int32_t message_of_code(int32_t code) {
-  const uint32_t magnitude = code < 0 ? 0u - static_cast<uint32_t>(code) : static_cast<uint32_t>(code);
-  return static_cast<int32_t>(QVN_MESSAGE_BASE + magnitude);
+  return static_cast<int32_t>(QVN_MESSAGE_BASE + code_magnitude_of(code));
 }
 
 // ---------------------------------------------------------------------------------

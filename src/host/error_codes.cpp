@@ -45,11 +45,6 @@ constexpr std::array<bool, kDeepestCode + 1> kTransient = [] {
   return table;
 }();
 
-// |code| without the overflow of negating the most negative int.
-constexpr uint32_t magnitude(int32_t code) {
-  return code < 0 ? 0u - static_cast<uint32_t>(code) : static_cast<uint32_t>(code);
-}
-
 }  // namespace
 
 bool is_transient(int32_t code) {
@@ -57,7 +52,7 @@ bool is_transient(int32_t code) {
   return kTransient[-code];
 }
 
-int32_t code_magnitude(int32_t code) { return static_cast<int32_t>(magnitude(code)); }
+int32_t code_magnitude(int32_t code) { return static_cast<int32_t>(code_magnitude_of(code)); }
 
 int32_t message_number(int32_t code) { return message_of_code(code); }
 
