@@ -17,7 +17,8 @@
 # library without libssp; those flags do not touch the arithmetic.) The math library
 # is one source for both platforms, so that the Linux module and the DLL compute the
 # same elementary functions, with the same SSE2 arithmetic, whatever the platform's own
-# libm or msvcrt.dll would give.
+# libm or msvcrt.dll would give; each of its objects holds inlined copies of the
+# functions it calls (join_math_calls below).
 set -euo pipefail
 
 target=${1:-linux}
@@ -72,10 +73,12 @@ esac
 # double, so each function rounds as it does on a 64-bit machine.
 math_cflags+=" -O2 -msse2 -mfpmath=sse -std=c99 -nostdinc -ffreestanding -fexcess-precision=standard"
 math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
-# For the joins below: GCC's intermediate code beside the machine code, and room to
+# For the joins below: GCC's intermediate code beside the machine code, room to
 # inline a kernel of a few hundred instructions (GCC's -O2 inlines no more than 15 of a
-# function not marked inline).
-math_cflags+=" -flto -ffat-lto-objects --param=max-inline-insns-auto=300"
+# function not marked inline), and leave to inline the public functions too (atan
+# into atan2): nothing outside the module can take their place, which only exports
+# its entry points.
+math_cflags+=" -flto -ffat-lto-objects --param=max-inline-insns-auto=300 -fno-semantic-interposition"
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
   "${proj_options[*]}" "$("$cc" --version | head -n 1)" \
   "$(cat "$launcher" "$point_path_list" "$point_path_check" "$0")" | sha256sum | cut -c 1-12)
@@ -127,26 +130,13 @@ mkdir -p "$work/sqlite-build"
 "$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
-# The math library: every C file of musl's src/math itself, compiled against musl's
-# own headers (its i386 ones; bits/alltypes.h made as musl's build makes it), not the
-# platform's. Of its folders (src/math/i386, src/math/x86_64, ...), which hold the x87
-# assembly and the C that is tied to one machine, only x86_64's sqrt and fabs take the
-# place of the portable ones, being SSE2 instructions: IEEE 754 fixes the square
-# root's rounding, so the instruction gives the bits of the portable integer
-# arithmetic at a small part of its time, and fabs clears the sign in a register,
-# where the portable C writes the halves of the double apart and reads them back
-# whole, a stall. Inside the library they are the compiler's own instructions, inline
-# (musl's flags leave its built-ins off): hypot, asinh, atan and atan2, of which
-# PROJ's points take several, call them every time.
-# musl is MIT-licensed; its copyright notice is the COPYRIGHT file at the top of the
-# source package (musl_1.2.3.orig.tar.gz, musl-1.2.3/COPYRIGHT).
 # On i386 a call passes its doubles on the stack and returns one on the x87 stack:
 # the caller stores a double, often as two halves, the callee loads it whole, and the
 # result goes from an SSE register to memory to the x87 stack and back. Each such
 # crossing waits for its store to reach the load (a failed forward for the halves), and
 # musl's functions cross several times per call (sincos calls __rem_pio2, __sin and
-# __cos, atan2 calls atan, asinh log1p): a sincos takes 80 ns where its arithmetic
-# takes 30. So each object of the library is linked, optimised across, with the
+# __cos, atan2 calls atan, asinh log1p): a sincos took 82 ns, and 28 ns with its
+# kernels inlined. So each object of the library is linked, optimised across, with the
 # objects of the functions it calls (the whole chain of them, data tables excepted),
 # which GCC then inlines; those copies are made local to the object, so that every
 # function keeps the one definition the library exports. Inlining leaves the SSE2
@@ -180,6 +170,7 @@ join_math_calls() {
   done
   # shellcheck disable=SC2016,SC2086  # the flags are words on purpose
   (cd "$math_build" && ls ./*.o | sed 's|^\./||' | xargs -P "$jobs" -I{} sh -c '
+    set -e
     object=$1 cc=$2 nm=$3 objcopy=$4 flags=$5
     $cc $flags -nostdlib -r -flto=1 -flinker-output=nolto-rel -o "joined/$object" $(cat joined/$object.list)
     # its own functions stay global, and the PC thunks of position-independent code,
@@ -189,6 +180,19 @@ join_math_calls() {
     "$objcopy" --keep-global-symbols="joined/$object.keep" "joined/$object"' _ {} "$cc" "$nm" "$objcopy" "$math_cflags")
 }
 
+# The math library: every C file of musl's src/math itself, compiled against musl's
+# own headers (its i386 ones; bits/alltypes.h made as musl's build makes it), not the
+# platform's. Of its folders (src/math/i386, src/math/x86_64, ...), which hold the x87
+# assembly and the C that is tied to one machine, only x86_64's sqrt and fabs take the
+# place of the portable ones, being SSE2 instructions: IEEE 754 fixes the square
+# root's rounding, so the instruction gives the bits of the portable integer
+# arithmetic at a small part of its time, and fabs clears the sign in a register,
+# where the portable C writes the halves of the double apart and reads them back
+# whole, a stall. Inside the library they are the compiler's own instructions, inline
+# (musl's flags leave its built-ins off): hypot, asinh, atan and atan2, of which
+# PROJ's points take several, call them every time.
+# musl is MIT-licensed; its copyright notice is the COPYRIGHT file at the top of the
+# source package (musl_1.2.3.orig.tar.gz, musl-1.2.3/COPYRIGHT).
 log "building musl $musl_version's math for $target (portable C, SSE2, static)"
 musl="$work/musl"
 math_build="$work/math-build"
@@ -209,7 +213,7 @@ for function in sqrt fabs; do
   "$cc" $math_cflags -I"$math_build/include" -I"$musl/include" -c "$musl/src/math/x86_64/$function.c" \
     -o "$math_build/$function.o"
 done
-join_math_calls
+join_math_calls  # (above)
 "$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/joined/*.o
 
 log "building PROJ $proj_version for $target (static, SSE2)"
