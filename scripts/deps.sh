@@ -17,7 +17,8 @@
 # library without libssp; those flags do not touch the arithmetic.) The math library
 # is one source for both platforms, so that the Linux module and the DLL compute the
 # same elementary functions, with the same SSE2 arithmetic, whatever the platform's own
-# libm or msvcrt.dll would give.
+# libm or msvcrt.dll would give; each of its objects holds inlined copies of the
+# functions it calls (join_math_calls below).
 set -euo pipefail
 
 target=${1:-linux}
@@ -44,6 +45,8 @@ case $target in
     cc=gcc
     cxx=g++
     ar=ar
+    nm=nm
+    objcopy=objcopy
     cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2"
     math_cflags="-m32 -fPIC"
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
@@ -52,6 +55,8 @@ case $target in
     cc=i686-w64-mingw32-gcc-posix
     cxx=i686-w64-mingw32-g++-posix
     ar=i686-w64-mingw32-ar
+    nm=i686-w64-mingw32-nm
+    objcopy=i686-w64-mingw32-objcopy
     cflags="-O2"
     math_cflags="-Wno-attributes"  # PE has no symbol visibility: musl's hidden marks do nothing
     proj_options+=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=i686
@@ -68,6 +73,12 @@ esac
 # double, so each function rounds as it does on a 64-bit machine.
 math_cflags+=" -O2 -msse2 -mfpmath=sse -std=c99 -nostdinc -ffreestanding -fexcess-precision=standard"
 math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
+# For the joins below: GCC's intermediate code beside the machine code, room to
+# inline a kernel of a few hundred instructions (GCC's -O2 inlines no more than 15 of a
+# function not marked inline), and leave to inline the public functions too (atan
+# into atan2): nothing outside the module can take their place, which only exports
+# its entry points.
+math_cflags+=" -flto -ffat-lto-objects --param=max-inline-insns-auto=300 -fno-semantic-interposition"
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
   "${proj_options[*]}" "$("$cc" --version | head -n 1)" \
   "$(cat "$launcher" "$point_path_list" "$point_path_check" "$0")" | sha256sum | cut -c 1-12)
@@ -119,6 +130,56 @@ mkdir -p "$work/sqlite-build"
 "$ar" rcs "$stage/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$stage/include/"
 
+# On i386 a call passes its doubles on the stack and returns one on the x87 stack:
+# the caller stores a double, often as two halves, the callee loads it whole, and the
+# result goes from an SSE register to memory to the x87 stack and back. Each such
+# crossing waits for its store to reach the load (a failed forward for the halves), and
+# musl's functions cross several times per call (sincos calls __rem_pio2, __sin and
+# __cos, atan2 calls atan, asinh log1p): a sincos took 82 ns, and 28 ns with its
+# kernels inlined. So each object of the library is linked, optimised across, with the
+# objects of the functions it calls (the whole chain of them, data tables excepted),
+# which GCC then inlines; those copies are made local to the object, so that every
+# function keeps the one definition the library exports. Inlining leaves the SSE2
+# arithmetic as it is: each operation still rounds once, in the same order, so every
+# function gives the bits it gave called.
+join_math_calls() {
+  local defined="$math_build/defined.txt" wanted="$math_build/wanted.txt"
+  mkdir -p "$math_build/joined"
+  # object, then each function it defines; object, then each symbol it leaves undefined
+  (cd "$math_build" && "$nm" --defined-only ./*.o | awk '/:$/ { o = $1; sub(/:$/, "", o); sub(/^\.\//, "", o) }
+    NF == 3 && $2 ~ /^[TW]$/ { print o, $3 }') >"$defined"
+  (cd "$math_build" && "$nm" --undefined-only ./*.o | awk '/:$/ { o = $1; sub(/:$/, "", o); sub(/^\.\//, "", o) }
+    NF == 2 && $1 == "U" { print o, $2 }') >"$wanted"
+  local object
+  for object in "$math_build"/*.o; do
+    object=${object##*/}
+    awk -v start="$object" '
+      FILENAME == ARGV[1] { definer[$2] = $1; next }
+      { wants[$1] = wants[$1] " " $2 }
+      END {
+        todo[1] = start; n = 1; seen[start] = 1
+        for (i = 1; i <= n; i++) {
+          count = split(wants[todo[i]], names, " ")
+          for (k = 1; k <= count; k++) {
+            o = definer[names[k]]
+            if (o != "" && !(o in seen)) { seen[o] = 1; todo[++n] = o }
+          }
+        }
+        for (i = 1; i <= n; i++) print todo[i]
+      }' "$defined" "$wanted" >"$math_build/joined/$object.list"
+  done
+  # shellcheck disable=SC2016,SC2086  # the flags are words on purpose
+  (cd "$math_build" && ls ./*.o | sed 's|^\./||' | xargs -P "$jobs" -I{} sh -c '
+    set -e
+    object=$1 cc=$2 nm=$3 objcopy=$4 flags=$5
+    $cc $flags -nostdlib -r -flto=1 -flinker-output=nolto-rel -o "joined/$object" $(cat joined/$object.list)
+    # its own functions stay global, and the PC thunks of position-independent code,
+    # which every object defines in a section of its own that the linker keeps once
+    { "$nm" --defined-only "$object"; "$nm" --defined-only "joined/$object" | grep " __x86[.]get_pc_thunk"; } |
+      awk "NF == 3 && \$2 ~ /^[A-Z]$/ { print \$3 }" >"joined/$object.keep"
+    "$objcopy" --keep-global-symbols="joined/$object.keep" "joined/$object"' _ {} "$cc" "$nm" "$objcopy" "$math_cflags")
+}
+
 # The math library: every C file of musl's src/math itself, compiled against musl's
 # own headers (its i386 ones; bits/alltypes.h made as musl's build makes it), not the
 # platform's. Of its folders (src/math/i386, src/math/x86_64, ...), which hold the x87
@@ -152,7 +213,8 @@ for function in sqrt fabs; do
   "$cc" $math_cflags -I"$math_build/include" -I"$musl/include" -c "$musl/src/math/x86_64/$function.c" \
     -o "$math_build/$function.o"
 done
-"$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/*.o
+join_math_calls  # (above)
+"$ar" rcs "$stage/lib/libmusl_math.a" "$math_build"/joined/*.o
 
 log "building PROJ $proj_version for $target (static, SSE2)"
 point_path_files="$work/point_path.files"
