@@ -150,14 +150,14 @@ join_math_calls() {
     NF == 3 && $2 ~ /^[TW]$/ { print o, $3 }') >"$defined"
   (cd "$math_build" && "$nm" --undefined-only ./*.o | awk '/:$/ { o = $1; sub(/:$/, "", o); sub(/^\.\//, "", o) }
     NF == 2 && $1 == "U" { print o, $2 }') >"$wanted"
-  local object
-  for object in "$math_build"/*.o; do
-    object=${object##*/}
-    awk -v start="$object" '
-      FILENAME == ARGV[1] { definer[$2] = $1; next }
-      { wants[$1] = wants[$1] " " $2 }
-      END {
-        todo[1] = start; n = 1; seen[start] = 1
+  # for each object, the objects that its calls lead to, itself first: joined/OBJECT.list
+  awk -v out="$math_build/joined" '
+    FILENAME == ARGV[1] { objects[$1] = 1; next }
+    FILENAME == ARGV[2] { definer[$2] = $1; next }
+    { wants[$1] = wants[$1] " " $2 }
+    END {
+      for (start in objects) {
+        delete seen; n = 1; todo[1] = start; seen[start] = 1
         for (i = 1; i <= n; i++) {
           count = split(wants[todo[i]], names, " ")
           for (k = 1; k <= count; k++) {
@@ -165,9 +165,11 @@ join_math_calls() {
             if (o != "" && !(o in seen)) { seen[o] = 1; todo[++n] = o }
           }
         }
-        for (i = 1; i <= n; i++) print todo[i]
-      }' "$defined" "$wanted" >"$math_build/joined/$object.list"
-  done
+        list = out "/" start ".list"
+        for (i = 1; i <= n; i++) print todo[i] >list
+        close(list)
+      }
+    }' <(cd "$math_build" && ls ./*.o | sed 's|^\./||') "$defined" "$wanted"
   # shellcheck disable=SC2016,SC2086  # the flags are words on purpose
   (cd "$math_build" && ls ./*.o | sed 's|^\./||' | xargs -P "$jobs" -I{} sh -c '
     set -e
