@@ -562,7 +562,10 @@ typedef int32_t (*qvn_module_version)(void* area);  // copies a qvn_version_reco
   CODE(QVN_BAD_PRIME_MERIDIAN_OR_CENTRAL_LATITUDE, kBadPrimeMeridianOrCentralLatitude, -46, 0, 136, \
        "prime meridian or central latitude cannot be used",                                         \
        "the pm value is neither a prime meridian nor an angle, or a geos lat_0 is not 0")           \
-  SPARE(-47, 0, 137, "unassigned error number")                                                     \
+  CODE(QVN_NO_SCRATCH_MEMORY, kNoScratchMemory, -47, 0, 137,                                        \
+       "host memory for the heights not available",                                                 \
+       "a datum shift without z values needs zero heights of its own, and the host's memory "       \
+       "services could not supply them")                                                            \
   SPARE(-48, 0, 138, "unassigned error number")                                                     \
   CODE(QVN_BAD_SWEEP, kBadSweep, -49, 0, 139,                                                       \
        "sweep must be x or y",                                                                      \

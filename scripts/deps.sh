@@ -10,6 +10,8 @@
 # (QVN_DEPS_CACHE, default ~/.cache/qvncart).
 #
 # PROJ is compiled with the flags of Debian's own i386 libproj (-O2), on Windows too,
+# with its assertions off (NDEBUG: a failed one would end the host's process) and
+# scripts/proj-no-exit.patch applied (its other ways of ending the process),
 # and with SSE2 arithmetic in every file (scripts/proj_arithmetic.sh); for Linux the
 # files of its point path (scripts/proj_point_path.txt) are optimised across as one
 # object, and a listed file that PROJ's tree, its build or its archive lacks stops the
@@ -26,6 +28,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 launcher="$here/scripts/proj_arithmetic.sh"
 point_path_list="$here/scripts/proj_point_path.txt"
 point_path_check="$here/scripts/proj_point_path.sh"
+no_exit_patch="$here/scripts/proj-no-exit.patch"
 cache=${QVN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvncart}
 jobs=$(nproc)
 
@@ -47,7 +50,7 @@ case $target in
     ar=ar
     nm=nm
     objcopy=objcopy
-    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2"
+    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2 -DNDEBUG"
     math_cflags="-m32 -fPIC"
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
     ;;
@@ -57,7 +60,7 @@ case $target in
     ar=i686-w64-mingw32-ar
     nm=i686-w64-mingw32-nm
     objcopy=i686-w64-mingw32-objcopy
-    cflags="-O2"
+    cflags="-O2 -DNDEBUG"
     math_cflags="-Wno-attributes"  # PE has no symbol visibility: musl's hidden marks do nothing
     proj_options+=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=i686
       -DCMAKE_AR=/usr/bin/i686-w64-mingw32-ar -DCMAKE_RANLIB=/usr/bin/i686-w64-mingw32-ranlib
@@ -81,7 +84,7 @@ math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
 math_cflags+=" -flto -ffat-lto-objects --param=max-inline-insns-auto=300 -fno-semantic-interposition"
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
   "${proj_options[*]}" "$("$cc" --version | head -n 1)" \
-  "$(cat "$launcher" "$point_path_list" "$point_path_check" "$0")" | sha256sum | cut -c 1-12)
+  "$(cat "$launcher" "$point_path_list" "$point_path_check" "$no_exit_patch" "$0")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -118,6 +121,7 @@ unpack() {
 unpack "$sources/proj_${proj_version}.dsc" "$work/proj"
 unpack "$sources/sqlite3_${sqlite_version}.dsc" "$work/sqlite"
 unpack "$sources/musl_${musl_version}.dsc" "$work/musl"
+patch -s -d "$work/proj" -p1 <"$no_exit_patch"
 
 stage="$work/prefix"
 mkdir -p "$stage/lib" "$stage/include"

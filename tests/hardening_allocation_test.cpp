@@ -3,7 +3,8 @@
 // the objects that came back, and the caller sees what holds when memory runs out —
 // a create returns nothing without a code or a report (or, when the definition is
 // refused before the failing allocation, its own code); a transform either ends
-// with -45 before its datum stage touches a point, or gives exactly the result and
+// with -47 (no memory for its scratch heights) before its datum stage touches a
+// point, or gives exactly the result and
 // points of a call with memory to spare.
 #include <gtest/gtest.h>
 
@@ -130,9 +131,10 @@ TEST_F(AllocationFailure, EveryAllocationOfATransform) {
       const int32_t result = session.module->transform(src, dst, 3, 1, x.data(), y.data(), nullptr);
       session.host.fail_allocation_at(0);
       EXPECT_TRUE(ledger.only_objects_live());
-      const std::vector<double>& x_want = result == -45 ? x_start : x_spare;
-      const std::vector<double>& y_want = result == -45 ? y_start : y_spare;
-      EXPECT_TRUE(result == -45 || result == spare) << result;
+      const bool no_heights = result == qvn::kNoScratchMemory;
+      const std::vector<double>& x_want = no_heights ? x_start : x_spare;
+      const std::vector<double>& y_want = no_heights ? y_start : y_spare;
+      EXPECT_TRUE(no_heights || result == spare) << result;
       for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(bits(x[i]), bits(x_want[i])) << i;
         EXPECT_EQ(bits(y[i]), bits(y_want[i])) << i;

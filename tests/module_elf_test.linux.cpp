@@ -118,38 +118,50 @@ std::vector<qvntest::Import> imports(const ElfFile& elf) {
   return out;
 }
 
-// What the module takes from the system, and why. None of it is arithmetic: the
-// module's math functions are musl's, linked into it.
+// What the module takes from the system, and why. None of it is arithmetic (the
+// module's math functions are musl's, linked into it), and none opens, changes or
+// writes a file, reads the environment, ends the process or follows the locale: the
+// module defines those functions itself (kNeverImported below).
 const std::vector<qvntest::ImportRow> kImports = {
-    {"libc.so.6", "memory of PROJ, SQLite and the C++ runtime", "malloc calloc realloc free"},
-    {"libc.so.6", "strings and characters",
+    {"libc.so.6", "memory of PROJ, SQLite and the C++ runtime", "malloc calloc realloc free aligned_alloc"},
+    {"libc.so.6", "strings, with no locale",
      "memchr memcmp memcpy memmove memset strcat strchr strcmp strcpy strcspn strdup strlen strncat strncmp "
-     "strncpy strrchr strstr strcasecmp strncasecmp strerror tolower toupper isalpha isspace __ctype_b_loc"},
-    {"libc.so.6", "numbers read from and written as text (PROJ's definitions and messages, SQLite, the C++ runtime)",
-     "strtod strtol strtoll strtoull strtold_l __strtod_l __strtof_l snprintf sprintf vsnprintf __isoc99_sscanf "
-     "__snprintf_chk __sprintf_chk __vsnprintf_chk __fprintf_chk"},
-    {"libc.so.6", "files: PROJ's file manager, SQLite's operating-system layer, the C++ runtime's file streams",
-     "access close fchmod fchown fcntl64 fstat64 fsync ftruncate64 getcwd lseek64 lstat64 mkdir mmap64 mremap "
-     "munmap open open64 read readlink rename rmdir stat stat64 unlink utimes write writev ioctl poll"},
-    {"libc.so.6", "C streams of PROJ's messages and the C++ runtime",
-     "fclose fdopen fflush fileno fopen fopen64 fputc fputs fread fseek fseeko64 ftell ftello64 fwrite getc putc "
-     "ungetc getwc putwc ungetwc setvbuf stderr stdin stdout"},
-    {"libc.so.6", "process, time and randomness (SQLite, PROJ's network cache, the C++ runtime)",
-     "abort exit getenv geteuid getpid gettimeofday time localtime sleep usleep sysconf syscall getentropy "
-     "arc4random"},
-    {"libc.so.6", "threads: SQLite's and PROJ's mutexes, the C++ runtime's once-flags and keys",
+     "strncpy strrchr strspn strstr strerror"},
+    {"libc.so.6",
+     "integers read from text (PROJ): digits and signs only, the same in every locale",
+     "strtol strtoll strtoull"},
+    {"libc.so.6",
+     "numbers written as text: PROJ's WKT, JSON, grid and network texts, which no create or transform "
+     "makes (its definitions are written by the module), and the C++ runtime's formatting and reading, which "
+     "work in a C locale object of their own",
+     "snprintf sprintf vsnprintf __snprintf_chk __sprintf_chk __vsnprintf_chk __isoc99_sscanf strtold "
+     "strtold_l __strtod_l __strtof_l"},
+    {"libc.so.6",
+     "SQLite's and the C++ runtime's memory maps and waits, over no descriptor: the module opens none",
+     "mmap64 mremap munmap poll"},
+    {"libc.so.6", "process, time and randomness (SQLite, the C++ runtime)",
+     "geteuid getpid gettimeofday time localtime sleep usleep sysconf syscall getentropy arc4random"},
+    {"libc.so.6", "threads: SQLite's and PROJ's mutexes, the C++ runtime's once-flags, keys and locks",
      "pthread_create pthread_join pthread_mutex_destroy pthread_mutex_init pthread_mutex_lock "
      "pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mutexattr_init "
-     "pthread_mutexattr_settype pthread_once __pthread_key_create __register_atfork __libc_single_threaded"},
-    {"libc.so.6", "locales, wide characters and messages of the C++ runtime",
-     "__newlocale __freelocale __duplocale __uselocale __nl_langinfo_l nl_langinfo setlocale localeconv "
-     "__strcoll_l __strxfrm_l __strftime_l __wcscoll_l __wcsxfrm_l __wcsftime_l __towlower_l __towupper_l "
-     "__wctype_l __iswctype_l __ctype_get_mb_cur_max btowc wctob mbrtowc mbsnrtowcs mbsrtowcs wcrtomb "
-     "wcsnrtombs wcscmp wcslen wmemchr wmemcmp wmemcpy wmemmove wmemset iconv iconv_open iconv_close gettext "
-     "dgettext bindtextdomain bind_textdomain_codeset"},
+     "pthread_mutexattr_settype pthread_once pthread_key_create pthread_key_delete pthread_getspecific "
+     "pthread_setspecific pthread_rwlock_rdlock pthread_rwlock_unlock pthread_rwlock_wrlock __pthread_key_create "
+     "__register_atfork __libc_single_threaded"},
+    {"libc.so.6",
+     "the C++ runtime's locale objects and wide characters: its std::locale, which the module never sets "
+     "(setlocale only for a named std::locale), and the C locale objects of its number conversions",
+     "__newlocale newlocale __freelocale freelocale __duplocale __uselocale uselocale __nl_langinfo_l "
+     "nl_langinfo setlocale __strcoll_l __strxfrm_l __strftime_l __wcscoll_l __wcsxfrm_l __wcsftime_l "
+     "__towlower_l __towupper_l __wctype_l __iswctype_l __ctype_get_mb_cur_max btowc wctob mbrtowc mbsnrtowcs "
+     "mbsrtowcs wcrtomb wcsnrtombs wcscmp wcslen wmemchr wmemcmp wmemcpy wmemmove wmemset iconv iconv_open "
+     "iconv_close gettext dgettext bindtextdomain bind_textdomain_codeset"},
+    {"libc.so.6",
+     "ends for a broken invariant only: the C++ runtime's std::terminate and its to_chars checks, PROJ's "
+     "checks of its non-null holders; no exception leaves an entry point to reach std::terminate",
+     "abort __assert_fail"},
     {"libc.so.6", "the C and C++ run time: exit handlers, checks, errno, the unwinder's frame lookup",
-     "__cxa_atexit __cxa_finalize __assert_fail __stack_chk_fail __memcpy_chk __strcpy_chk __errno_location "
-     "dladdr _dl_find_object"},
+     "__cxa_atexit __cxa_finalize __stack_chk_fail __memcpy_chk __strcpy_chk __errno_location dladdr "
+     "_dl_find_object"},
     {"ld-linux.so.2", "thread-local variables of the C++ runtime", "___tls_get_addr"},
     {"libm.so.6",
      "the floating-point environment, no math function: the C++ runtime's to_chars of a long double sets "
@@ -159,6 +171,28 @@ const std::vector<qvntest::ImportRow> kImports = {
      "_ITM_RU1 _ITM_RU4 _ITM_addUserCommitAction _ITM_deregisterTMCloneTable _ITM_memcpyRnWt _ITM_memcpyRtWn "
      "_ITM_registerTMCloneTable _ZGTtdlPv _ZGTtnaj __gmon_start__ __cxa_pure_virtual"},
 };
+
+// Functions the module defines for the code it carries, so that no import of them is
+// left: files and descriptors (refused), the standard streams and output (none), the
+// environment (empty), the process's end (none: PROJ's exit is patched out), and the
+// locale-dependent text functions (the C locale's, whatever the host set).
+constexpr const char* kNeverImported[] = {
+    "open", "open64", "openat", "openat64", "creat", "fopen", "fopen64", "freopen", "fdopen", "access",
+    "faccessat", "stat", "stat64", "lstat", "lstat64", "fstat", "fstat64", "fstatat64", "statx", "mkdir",
+    "mkdirat", "rmdir", "unlink", "unlinkat", "rename", "renameat", "readlink", "getcwd", "utimes", "fchmod",
+    "fchown", "chmod", "truncate", "ftruncate64", "fsync", "read", "write", "writev", "pwrite64", "close",
+    "lseek64", "fcntl64", "ioctl", "opendir", "dlopen", "getenv", "secure_getenv", "exit", "_exit", "quick_exit",
+    "stdin", "stdout", "stderr", "fputs", "fputc", "fwrite", "fprintf", "__fprintf_chk", "vfprintf", "printf",
+    "puts", "putc", "putchar", "perror", "fflush", "strtod", "localeconv", "isspace", "isalpha", "tolower",
+    "toupper", "strcasecmp", "strncasecmp", "__ctype_b_loc", "__ctype_tolower_loc", "__ctype_toupper_loc"};
+
+TEST(ModuleElf, ImportsNoFileEnvironmentExitOutputOrLocaleFunction) {
+  const std::vector<qvntest::Import> found = imports(read_module());
+  ASSERT_GT(found.size(), 50u);
+  for (const qvntest::Import& import : found)
+    for (const char* name : kNeverImported)
+      EXPECT_NE(import.function, name) << import.library;
+}
 
 // A sanitized module's unversioned imports are its sanitizer runtime's: its own entry
 // points, and the C and math functions that it intercepts (GCC links the runtime

@@ -456,13 +456,13 @@ TEST_F(TransformEdges, DestinationSideRefusalLeavesThePointsGeocentricAndShifted
 }
 
 // Without host memory for the scratch heights no point is shifted at all: the call
-// ends as a refused set-up does, and nothing is half done.
+// ends with the code that says so, and nothing is half done.
 TEST_F(TransformEdges, NoMemoryForScratchHeightsEndsBeforeAnyShift) {
   qvn::CoordSystem* src = make("+proj=utm +zone=32 +ellps=clrk66 +towgs84=-8,160,176");
   qvn::CoordSystem* dst = make(kWgs84);
   Arrays a({{500000, 5300000, 0}, {600000, 5400000, 0}});
   session.host.fail_allocation_at(1);
-  EXPECT_EQ(run(src, dst, a, false), qvn::kGeocentricSetup);
+  EXPECT_EQ(run(src, dst, a, false), qvn::kNoScratchMemory);
   session.host.fail_allocation_at(0);
   EXPECT_NEAR(a.x[0], 9 * kDeg, 1e-9);  // the source stage had run, nothing after it
   EXPECT_EQ(src->error, 0);
@@ -473,6 +473,36 @@ TEST_F(TransformEdges, NoMemoryForScratchHeightsEndsBeforeAnyShift) {
   EXPECT_EQ(run(src, dst, with_heights, true), 0);
   EXPECT_EQ(again.x, with_heights.x);
   EXPECT_EQ(again.y, with_heights.y);
+}
+
+// The scratch heights reach the last point's place and no further: one point with
+// a stride of 2^29 + 1 doubles (a block of 4 GiB by count times stride) takes one
+// height, and two points 2^20 doubles apart take 2^20 + 1 of them.
+TEST_F(TransformEdges, ScratchHeightsEndAtTheLastPoint) {
+  qvn::CoordSystem* src = make("+proj=latlong +datum=potsdam");
+  qvn::CoordSystem* dst = make(kWgs84);
+  struct Case {
+    int32_t count, stride;
+    size_t bytes;
+  };
+  for (const Case c : {Case{1, 536870913, 8}, Case{2, 1 << 20, ((1u << 20) + 1) * 8}}) {
+    SCOPED_TRACE(c.stride);
+    std::vector<double> x(size_t(c.count - 1) * c.stride + 1, 0.0), y = x;
+    for (int32_t i = 0; i < c.count; ++i) x[size_t(i) * c.stride] = 0.2, y[size_t(i) * c.stride] = 0.9;
+    session.host.clear_calls();
+    EXPECT_EQ(session.module->transform(src, dst, c.count, c.stride, x.data(), y.data(), nullptr), 0);
+    std::vector<int64_t> sizes;
+    for (const qvnhost::Call& call : session.host.calls())
+      if (call.vector == qvnhost::kMemoryVector && call.routine == qvnhost::kAllocRoutine)
+        sizes.push_back(call.args[1]);
+    EXPECT_EQ(sizes, std::vector<int64_t>{int64_t(c.bytes)});
+    Arrays expected({{0.2, 0.9, 0}});
+    ASSERT_EQ(run(src, dst, expected, false), 0);
+    for (int32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(bits(x[size_t(i) * c.stride]), bits(expected.x[0])) << i;
+      EXPECT_EQ(bits(y[size_t(i) * c.stride]), bits(expected.y[0])) << i;
+    }
+  }
 }
 
 TEST_F(TransformEdges, GeocentricEndsNeedHeightsAndAFigure) {

@@ -96,12 +96,12 @@ int32_t datum_stage(CoordSystem* src, CoordSystem* dst, const Points& points) {
   if (same_datum(src, dst)) return kOk;
   if (points.z != nullptr || points.count <= 0) return shift_points(src, dst, points);
 
-  // No heights from the caller: the stage works on zeros of its own, which are
-  // given back on every way out. Without them no point is touched and the call
-  // ends as if the set-up had been refused.
-  const uint64_t bytes = uint64_t(points.count) * uint32_t(points.stride) * sizeof(double);
+  // No heights from the caller: the stage works on zeros of its own, as many as
+  // the last point's place needs ((count - 1) * stride + 1), which are given back on
+  // every way out. Without them no point is touched and the call says so.
+  const uint64_t bytes = (uint64_t(points.count - 1) * uint32_t(points.stride) + 1) * sizeof(double);
   double* heights = bytes <= UINT32_MAX ? static_cast<double*>(memory_allocate(uint32_t(bytes))) : nullptr;
-  if (heights == nullptr) return kGeocentricSetup;
+  if (heights == nullptr) return kNoScratchMemory;
   std::memset(heights, 0, size_t(bytes));
   Points with_heights = points;
   with_heights.z = heights;

@@ -3,10 +3,10 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "definitions/geodesy.hpp"
 #include "definitions/numbers.hpp"
+#include "definitions/projections/definition_text.hpp"
 
 namespace qvn {
 
@@ -20,9 +20,13 @@ PJconsts* geocentric_setup(CoordSystem* cs, Figure figure) {
   // eccentricity squared too small to shorten it, of either sign) it is a sphere,
   // which PROJ is then also told, as it refuses any negative eccentricity.
   const double es = b == ellipsoid.a ? 0.0 : ellipsoid.es;
-  char definition[80];
-  std::snprintf(definition, sizeof definition, "+proj=cart +a=%.17g +es=%.17g", ellipsoid.a, es);
-  slot = proj_create(projection_of(cs).context, definition);
+  // Written without the locale: a host's comma-decimal locale must not reach PROJ.
+  DefinitionText definition;
+  definition.append("+proj=cart +a=");
+  definition.append_number(ellipsoid.a);
+  definition.append(" +es=");
+  definition.append_number(es);
+  slot = proj_create(projection_of(cs).context, definition.c_str());
   return slot;
 }
 
