@@ -566,7 +566,10 @@ typedef int32_t (*qvn_module_version)(void* area);  // copies a qvn_version_reco
        "host memory for the heights not available",                                                 \
        "a datum shift without z values needs zero heights of its own, and the host's memory "       \
        "services could not supply them")                                                            \
-  SPARE(-48, 0, 138, "unassigned error number")                                                     \
+  CODE(QVN_UNHANDLED_FAILURE, kUnhandledFailure, -48, 0, 138,                                      \
+       "internal failure: the call was abandoned",                                                  \
+       "a C++ exception reached a service's entry (from the dependency, or thrown by a host "       \
+       "routine): the call ends there, with what it had taken left to the host's memory services")  \
   CODE(QVN_BAD_SWEEP, kBadSweep, -49, 0, 139,                                                       \
        "sweep must be x or y",                                                                      \
        "sweep is neither x nor y")                                                                  \

@@ -3,8 +3,6 @@
 #include <proj.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-
 namespace qvn {
 namespace {
 
@@ -33,9 +31,7 @@ __attribute__((destructor)) void close_the_writer() { sqlite3_close(g_writer); }
 }  // namespace
 
 void make_memory_database() {
-  // With auxiliary databases named there, PROJ would attach those files to any
-  // database it opens.
-  if (g_writer != nullptr || std::getenv("PROJ_AUX_DB") != nullptr) return;
+  if (g_writer != nullptr) return;
   sqlite3* writer = nullptr;
   if (sqlite3_open_v2(kDatabase, &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kFileSystem) == SQLITE_OK &&
       sqlite3_exec(writer, kLayout, nullptr, nullptr, nullptr) == SQLITE_OK) {
