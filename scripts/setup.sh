@@ -8,7 +8,8 @@
 # Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
 # Chromium (its browser test), fonts, librsvg's converter (the README's montage) and
 # zlib (the test reads Chromium's screenshot), and for the release help2man (qvnconv's
-# manual page), zip, man-db, lintian and diffoscope.
+# manual page), zip, man-db, lintian and diffoscope; and the locales of the tests that
+# run the module in hosts of comma-decimal and Turkish locales (made once).
 # Does nothing when everything is already there.
 set -euo pipefail
 
@@ -24,6 +25,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
   chromium fonts-dejavu-core librsvg2-bin zlib1g-dev:i386
   help2man zip unzip man-db lintian diffoscope
+  locales
 )
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -56,7 +58,18 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -eq 0 ]; then
   [ "$need_update" = 1 ] && as_root apt-get update -qq
-  exit 0
+else
+  as_root apt-get update -qq
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-as_root apt-get update -qq
-as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# The hosts' locales of the tests: input locale, charmap, name.
+while read -r input charmap name; do
+  # locale -a names them in lower case without hyphens (tr_TR.iso88599)
+  listed=$(printf '%s' "$name" | tr 'A-Z' 'a-z' | tr -d '-')
+  locale -a 2>/dev/null | tr 'A-Z' 'a-z' | grep -qx "$listed" || as_root localedef -i "$input" -f "$charmap" "$name"
+done <<'LOCALES'
+de_DE UTF-8 de_DE.UTF-8
+fr_FR UTF-8 fr_FR.UTF-8
+tr_TR ISO-8859-9 tr_TR.ISO-8859-9
+LOCALES

@@ -1,7 +1,9 @@
-// The floating-point states a host may run in, one row each: the bits of the x87
-// control word and of MXCSR that the state sets, whether the exceptions are unmasked
-// through the C library as a host does it, and whether the whole run is in a thread
-// of its own (on Windows one made with CreateThread, which starts at 53-bit precision).
+// The states a host may run in, one row each: the bits of the x87 control word and
+// of MXCSR that the state sets, whether the exceptions are unmasked through the C
+// library as a host does it, whether the whole run is in a thread of its own (on
+// Windows one made with CreateThread, which starts at 53-bit precision), and the
+// locale the host sets for its process or for that thread (a name of platform.hpp's
+// locale table: comma-decimal German and French, Turkish with its dotless i).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@ struct HostState {
   uint32_t mxcsr_mask, mxcsr_bits;
   bool unmask_through_c_library;  // invalid, divide by zero and overflow
   bool own_thread;
+  const char* locale = nullptr;  // none: the C locale the program starts in
+  bool thread_locale = false;     // set for the run's own thread only
 };
 
 // Precision control is x87 bits 8-9, rounding x87 bits 10-11 and MXCSR bits 13-14;
@@ -35,6 +39,11 @@ inline constexpr HostState kHostStates[] = {
     {"daz", 0, 0, 0x0040, 0x0040, false, false},
     {"ftz-daz", 0, 0, 0x8040, 0x8040, false, false},
     {"thread", 0, 0, 0, 0, false, true},
+    {"locale-de", 0, 0, 0, 0, false, false, "de"},
+    {"locale-fr", 0, 0, 0, 0, false, false, "fr"},
+    {"locale-tr", 0, 0, 0, 0, false, false, "tr"},
+    {"thread-locale-de", 0, 0, 0, 0, false, true, "de", true},
+    {"thread-locale-tr", 0, 0, 0, 0, false, true, "tr", true},
 };
 
 const HostState* find_state(const std::string& name);

@@ -27,6 +27,10 @@ struct Run {
 int run(void* argument) {
   const Run& r = *static_cast<Run*>(argument);
   qvnhost::FloatControl entered;
+  if (r.state->locale != nullptr && !gridbits::set_locale(r.state->locale, r.state->thread_locale)) {
+    std::fprintf(stderr, "the locale %s cannot be set\n", r.state->locale);
+    return 2;
+  }
   const bool set = gridbits::enter_state(*r.state, &entered);
   std::fprintf(stderr, "state %s: x87 control %04x, mxcsr %08x\n", r.state->name, entered.x87_control,
                entered.mxcsr);

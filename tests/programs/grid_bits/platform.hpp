@@ -1,6 +1,7 @@
 // What the grid program does differently on Linux and on Windows, one file each
 // (platform.linux.cpp, platform.windows.cpp): unmasking exceptions the way a host of
-// the platform does, running in a thread of its own, and reporting a crash.
+// the platform does, setting a locale, running in a thread of its own, and reporting
+// a crash.
 #pragma once
 
 namespace gridbits {
@@ -13,6 +14,11 @@ inline constexpr int kCrashExit = 3;
 // Invalid operation, division by zero and overflow unmasked: feenableexcept on Linux,
 // _controlfp on Windows.
 void unmask_exceptions_through_c_library();
+
+// Sets the host's locale of the given name of the state table ("de", "fr", "tr"):
+// for the process with setlocale, or for the calling thread alone (uselocale on
+// Linux, a thread locale of the C runtime on Windows). False when the system lacks it.
+bool set_locale(const char* name, bool thread_only);
 
 // Runs body(argument) in a thread of its own and gives back its result.
 int run_in_own_thread(int (*body)(void*), void* argument);

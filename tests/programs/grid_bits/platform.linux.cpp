@@ -1,6 +1,7 @@
 #include "platform.hpp"
 
 #include <fenv.h>
+#include <locale.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,6 +34,20 @@ void crashed(int signal, siginfo_t* info, void*) {
 }
 
 }  // namespace
+
+bool set_locale(const char* name, bool thread_only) {
+  struct Row {
+    const char *name, *locale;
+  };
+  static constexpr Row kLocales[] = {{"de", "de_DE.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"tr", "tr_TR.ISO-8859-9"}};
+  for (const Row& row : kLocales) {
+    if (std::strcmp(row.name, name) != 0) continue;
+    if (!thread_only) return setlocale(LC_ALL, row.locale) != nullptr;
+    const locale_t locale = newlocale(LC_ALL_MASK, row.locale, locale_t{});
+    return locale != locale_t{} && uselocale(locale) != locale_t{};
+  }
+  return false;
+}
 
 void unmask_exceptions_through_c_library() { feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
 

@@ -1,9 +1,11 @@
 #include "platform.hpp"
 
 #include <float.h>
+#include <locale.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace gridbits {
 namespace {
@@ -32,6 +34,20 @@ LONG WINAPI crashed(EXCEPTION_POINTERS* exception) {
 }
 
 }  // namespace
+
+bool set_locale(const char* name, bool thread_only) {
+  struct Row {
+    const char *name, *locale;
+  };
+  static constexpr Row kLocales[] = {
+      {"de", "German_Germany.1252"}, {"fr", "French_France.1252"}, {"tr", "Turkish_Turkey.1254"}};
+  for (const Row& row : kLocales) {
+    if (std::strcmp(row.name, name) != 0) continue;
+    if (thread_only && _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) == -1) return false;
+    return setlocale(LC_ALL, row.locale) != nullptr;
+  }
+  return false;
+}
 
 void unmask_exceptions_through_c_library() { _controlfp(0, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW); }
 
