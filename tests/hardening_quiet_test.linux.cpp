@@ -53,15 +53,35 @@ std::vector<std::string> calls_between_marks(const std::string& environment) {
   return inside;
 }
 
-// Also when PROJ's environment names auxiliary database files, which PROJ would
-// attach to any database that it opens.
+// A host's environment that names everything PROJ, SQLite and the C library would
+// look at: folders that hold a real proj.db and a settings file that turns the
+// network on, debugging and tracing, a writable folder, HOME, XDG_DATA_HOME, TMPDIR
+// and a Turkish locale. The module reads none of it.
+std::string hostile_environment() {
+  const std::string folder = ::testing::TempDir() + "qvncart-hostile-" + std::to_string(getpid());
+  const std::string setup = "mkdir -p " + folder + " && cp /usr/share/proj/proj.db " + folder +
+                            " && printf 'network = on\\ncache_enabled = on\\n' >" + folder + "/proj.ini";
+  EXPECT_EQ(std::system(setup.c_str()), 0) << setup;
+  std::string environment;
+  for (const char* name : {"PROJ_DATA", "PROJ_LIB", "PROJ_USER_WRITABLE_DIRECTORY", "HOME", "XDG_DATA_HOME",
+                           "TMPDIR", "SQLITE_TMPDIR"})
+    environment += std::string(name) + "=" + folder + " ";
+  environment += "PROJ_AUX_DB=" + folder + "/proj.db PROJ_TRACE_FILE=" + folder + "/trace.txt ";
+  environment +=
+      "PROJ_DEBUG=3 PROJ_NETWORK=ON PROJ_NETWORK_ENDPOINT=http://127.0.0.1:9 PROJ_LOG_SQLITE3=1 "
+      "PROJ_USE_PROJ4_INIT_RULES=YES PROJ_SKIP_READ_USER_WRITABLE_DIRECTORY=NO PROJ_CURL_CA_BUNDLE=" +
+      folder + "/proj.db LANG=tr_TR.ISO-8859-9 LC_ALL=de_DE.UTF-8";
+  return environment;
+}
+
 TEST(Quiet, NoFileOpenedAndNothingWrittenAfterLoading) {
-  for (const std::string environment : {"", "PROJ_AUX_DB=" QVN_SOURCE_DIR "/README.md"}) {
+  for (const std::string environment : {std::string(), hostile_environment()}) {
     SCOPED_TRACE(environment);
     const std::vector<std::string> inside = calls_between_marks(environment);
     for (const std::string& call : inside) ADD_FAILURE() << call;
     EXPECT_TRUE(inside.empty()) << inside.size() << " calls between the marks";
   }
+  std::system(("rm -rf " + ::testing::TempDir() + "qvncart-hostile-" + std::to_string(getpid())).c_str());
 }
 
 }  // namespace
