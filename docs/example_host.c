@@ -3,8 +3,10 @@
 // table, converts one point from geographic WGS84 to UTM zone 32 and prints the
 // module's release and the point:
 //   example_host MODULE [LONGITUDE LATITUDE]   (degrees; default 10 52)
-// Build: cc -std=c99 -I include example_host.c -ldl (Linux, gcc -m32), or
+// Build: cc -std=c99 -I include example_host.c -ldl -lm (Linux, gcc -m32), or
 //        i686-w64-mingw32-gcc -std=c99 -I include example_host.c (Windows).
+#include <fenv.h>
+#include <locale.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -81,7 +83,10 @@ static int32_t decimal_length(const char* text, int32_t count) {
 }
 
 // Reads within request->count characters; 0 and the characters used, or a NaN and 1.
-// This program never changes its C locale, so strtod reads a point as the decimal mark.
+// strtod follows the process's locale and rounding mode, which a host may have set for
+// its users: the point is given to it as the locale's decimal mark, and it reads
+// rounding to nearest, with the caller's floating-point environment (its flags too)
+// given back after it. A definition's number is then the same double in every host.
 static int32_t QVN_BRIDGE_ABI number_reader QVN_WITH_NUMBERS(qvn_number_request* request) {
   char digits[512];
   const int32_t used = request->text == NULL ? 0 : decimal_length(request->text, request->count);
@@ -92,9 +97,25 @@ static int32_t QVN_BRIDGE_ABI number_reader QVN_WITH_NUMBERS(qvn_number_request*
     request->count = 0;
     return 1;
   }
-  memcpy(digits, request->text, (size_t)used);
-  digits[used] = '\0';
+  const char* mark = localeconv()->decimal_point;
+  size_t length = 0;
+  for (int32_t i = 0; i < used; ++i) {
+    const char* piece = request->text[i] == '.' ? mark : &request->text[i];
+    const size_t piece_length = request->text[i] == '.' ? strlen(mark) : 1;
+    if (length + piece_length >= sizeof digits) {
+      *request->result = NAN;
+      request->count = 0;
+      return 1;
+    }
+    memcpy(digits + length, piece, piece_length);
+    length += piece_length;
+  }
+  digits[length] = '\0';
+  fenv_t caller;
+  feholdexcept(&caller);
+  fesetround(FE_TONEAREST);
   *request->result = strtod(digits, NULL);
+  fesetenv(&caller);
   request->count = used;
   return 0;
 }
