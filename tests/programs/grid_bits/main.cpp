@@ -47,7 +47,8 @@ int run(void* argument) {
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "default";
   if (first == "--states") {
-    for (const gridbits::HostState& state : gridbits::kHostStates) std::printf("%s\n", state.name);
+    for (const gridbits::HostState& state : gridbits::kHostStates)
+      if (!state.thread_locale || gridbits::kThreadLocales) std::printf("%s\n", state.name);
     return 0;
   }
   Run r{gridbits::find_state(first), {}};

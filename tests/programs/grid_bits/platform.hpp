@@ -16,9 +16,13 @@ inline constexpr int kCrashExit = 3;
 void unmask_exceptions_through_c_library();
 
 // Sets the host's locale of the given name of the state table ("de", "fr", "tr"):
-// for the process with setlocale, or for the calling thread alone (uselocale on
-// Linux, a thread locale of the C runtime on Windows). False when the system lacks it.
+// for the process with setlocale, or (Linux) for the calling thread alone with
+// uselocale. False when the system lacks it.
 bool set_locale(const char* name, bool thread_only);
+
+// Whether a thread can have a locale of its own: msvcrt.dll, the C runtime of the
+// DLL and of its hosts, keeps one locale for the process.
+extern const bool kThreadLocales;
 
 // Runs body(argument) in a thread of its own and gives back its result.
 int run_in_own_thread(int (*body)(void*), void* argument);

@@ -35,6 +35,8 @@ void crashed(int signal, siginfo_t* info, void*) {
 
 }  // namespace
 
+const bool kThreadLocales = true;
+
 bool set_locale(const char* name, bool thread_only) {
   struct Row {
     const char *name, *locale;

@@ -35,6 +35,8 @@ LONG WINAPI crashed(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
+const bool kThreadLocales = false;
+
 bool set_locale(const char* name, bool thread_only) {
   struct Row {
     const char *name, *locale;
@@ -43,8 +45,7 @@ bool set_locale(const char* name, bool thread_only) {
       {"de", "German_Germany.1252"}, {"fr", "French_France.1252"}, {"tr", "Turkish_Turkey.1254"}};
   for (const Row& row : kLocales) {
     if (std::strcmp(row.name, name) != 0) continue;
-    if (thread_only && _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) == -1) return false;
-    return setlocale(LC_ALL, row.locale) != nullptr;
+    return !thread_only && setlocale(LC_ALL, row.locale) != nullptr;
   }
   return false;
 }
