@@ -45,8 +45,9 @@ bool set_locale(const char* name, bool thread_only) {
   for (const Row& row : kLocales) {
     if (std::strcmp(row.name, name) != 0) continue;
     if (!thread_only) return setlocale(LC_ALL, row.locale) != nullptr;
-    const locale_t locale = newlocale(LC_ALL_MASK, row.locale, locale_t{});
-    return locale != locale_t{} && uselocale(locale) != locale_t{};
+    // Kept for the run, which the thread lasts (and so never a leak).
+    static locale_t thread_locale = newlocale(LC_ALL_MASK, row.locale, locale_t{});
+    return thread_locale != locale_t{} && uselocale(thread_locale) != locale_t{};
   }
   return false;
 }
