@@ -37,7 +37,7 @@ host_point() { "$@" | tr -d '\r' | sed -n 2p; }
 # Linux.
 check "linux: the unpacked qvnconv converts the sample as the build tree's does" \
   "$(convert "$linux_build/tools/qvnconv" "${sample[@]}")" "$(convert clean "$linux/bin/qvnconv" "${sample[@]}")"
-gcc -m32 -std=c99 -Wall -Werror -pedantic -I "$linux/include" "$linux/doc/example_host.c" -o host -ldl
+gcc -m32 -std=c99 -Wall -Werror -pedantic -I "$linux/include" "$linux/doc/example_host.c" -o host -ldl -lm
 check "linux: a C host on the unpacked header converts a point with the unpacked module" \
   "$(point clean "$linux/bin/qvnconv")" "$(host_point clean ./host "$linux/lib/qvncart.so")"
 
