@@ -1,7 +1,7 @@
 // The module file itself, qvncart.dll: a PE32 i386 DLL that exports exactly mcn_main
-// and tkvercn1, imports nothing beyond KERNEL32 and msvcrt (of msvcrt only the
-// functions of the table below, and no math function: all of its math is musl's,
-// built into it), enters through the C runtime's DLL start-up, and whose DllMain
+// and tkvercn1, imports nothing beyond KERNEL32 and msvcrt (of them only the
+// functions of the table below: no file, environment or output function, and no math
+// function, all of its math being musl's, built into it), enters through the C runtime's DLL start-up, and whose DllMain
 // returns success whatever the notification. The module's own objects add no static constructor and no TLS
 // callback (the C runtime and the thread library bring their own). Its version
 // resource, read as Windows reads it, names the release of the module's own records.
@@ -124,28 +124,91 @@ std::vector<qvntest::Import> imports(const PeFile& pe) {
   return out;
 }
 
-// What the module takes from the system, and why. None of it is arithmetic: the
-// module's math functions are musl's, linked into it, and mingw's own (x87) math
-// library is never linked.
+// What the module takes from the system, and why. None of it is arithmetic (the
+// module's math functions are musl's, linked into it, and mingw's own x87 math
+// library is never linked), and none opens, changes or writes a file, reads the
+// environment or writes to a stream or a debugger: the module defines those functions
+// itself (kNeverImported below).
 const std::vector<qvntest::ImportRow> kImports = {
-    {"kernel32.dll", "the system's files, memory, threads, modules and time (no arithmetic)", "*"},
+    {"kernel32.dll", "memory of PROJ, SQLite, the C++ runtime and the thread library",
+     "GetProcessHeap HeapAlloc HeapCompact HeapCreate HeapDestroy HeapFree HeapReAlloc HeapSize HeapValidate "
+     "LocalFree VirtualProtect VirtualQuery"},
+    {"kernel32.dll", "threads, locks and waits of SQLite, PROJ, the C++ runtime and the thread library",
+     "CreateEventA CreateMutexA CreateMutexW CreateSemaphoreA DeleteCriticalSection EnterCriticalSection "
+     "InitializeCriticalSection LeaveCriticalSection TryEnterCriticalSection InitOnceExecuteOnce ReleaseMutex "
+     "ReleaseSemaphore ResetEvent SetEvent WaitForMultipleObjects WaitForSingleObject WaitForSingleObjectEx Sleep "
+     "TlsAlloc TlsGetValue TlsSetValue GetCurrentThread GetCurrentThreadId GetThreadContext SetThreadContext "
+     "GetThreadPriority SetThreadPriority ResumeThread SuspendThread DuplicateHandle CloseHandle "
+     "GetHandleInformation GetCurrentProcess GetCurrentProcessId OpenProcess GetProcessAffinityMask "
+     "SetProcessAffinityMask"},
+    {"kernel32.dll",
+     "modules already loaded or of the system: the C runtime's frame registration with the GCC runtime DLL "
+     "when the process has it, msvcrt's own functions, advapi32's random numbers; PROJ's path of the DLL, "
+     "every open of which is refused",
+     "GetModuleHandleA GetModuleHandleExA GetModuleHandleExW GetModuleHandleW GetProcAddress FreeLibrary "
+     "LoadLibraryA LoadLibraryW GetModuleFileNameW"},
+    {"kernel32.dll", "errors and exceptions: last errors, their texts, the unwinder's and the thread library's",
+     "GetLastError SetLastError FormatMessageA FormatMessageW RaiseException AddVectoredExceptionHandler "
+     "RemoveVectoredExceptionHandler IsDebuggerPresent"},
+    {"kernel32.dll", "text in the system's code pages (SQLite's names, the C++ runtime)",
+     "MultiByteToWideChar WideCharToMultiByte IsDBCSLeadByteEx AreFileApisANSI"},
+    {"kernel32.dll", "time and the machine (SQLite, the C++ runtime, the thread library)",
+     "GetSystemInfo GetSystemTime GetSystemTimeAsFileTime GetTickCount GetTickCount64 QueryPerformanceCounter "
+     "SystemTimeToFileTime"},
     {"msvcrt.dll", "memory of PROJ, SQLite and the C++ runtime", "malloc calloc realloc free"},
     {"msvcrt.dll", "strings and characters",
      "memchr memcmp memcpy memmove memset strcat strchr strcmp strcoll strcpy strcspn strerror strlen strncat "
      "strncmp strncpy strrchr strstr strxfrm _strdup _stricmp _strnicmp tolower toupper towlower towupper "
      "isalpha isgraph islower isspace isupper isxdigit iswctype wcscoll wcslen wcsxfrm __mb_cur_max"},
     {"msvcrt.dll", "numbers read from and written as text", "strtol strtoul atoi _ultoa"},
-    {"msvcrt.dll", "messages of PROJ's lists, the thread library and the C runtime's start-up",
-     "printf fprintf vfprintf putchar"},
-    {"msvcrt.dll", "files and C streams: PROJ's file manager, SQLite, the C++ runtime's file streams",
-     "fopen fclose fflush fgetpos fsetpos fread fwrite fputc fputs getc putc ungetc getwc putwc ungetwc setvbuf "
-     "_iob _fileno _fdopen _filelengthi64 _fstat64 _lseeki64 _wfopen _wmkdir _wrename _wunlink _wstat64 _read "
-     "_write _close"},
+    {"msvcrt.dll",
+     "the standard streams' addresses, which reach only the module's own stream functions, none of which "
+     "writes",
+     "_iob"},
     {"msvcrt.dll", "locales and time of the C++ runtime and SQLite", "setlocale localeconv strftime wcsftime localtime time"},
-    {"msvcrt.dll", "the C run time: start-up, exit, errors, locks, the environment and threads",
-     "_amsg_exit _assert _errno _initterm _lock _unlock abort exit getenv _beginthreadex _endthreadex"},
+    {"msvcrt.dll", "the C run time: start-up, errors, locks and threads",
+     "_errno _initterm _lock _unlock _beginthreadex _endthreadex"},
+    {"msvcrt.dll",
+     "ends for a broken invariant only: the DLL start-up's failure, the C++ runtime's std::terminate and "
+     "its to_chars checks, PROJ's checks of its non-null holders, the thread library's check of a lock in "
+     "use; no exception leaves an entry point to reach std::terminate",
+     "_amsg_exit _assert abort exit"},
     {"msvcrt.dll", "the thread library's way out of a thread that ends itself", "_setjmp3 longjmp"},
 };
+
+// Functions the module defines for the code it carries, so that no import of them is
+// left: files by name and by handle (refused), the standard streams and output
+// (nothing written), the debugger (no message) and the environment (empty). The rest
+// of the list names what no code of the module calls now and must never call.
+constexpr const char* kNeverImported[] = {
+    "getenv", "_wgetenv", "_putenv", "_wputenv", "GetEnvironmentVariableA", "GetEnvironmentVariableW",
+    "GetEnvironmentStrings", "GetEnvironmentStringsW", "ExpandEnvironmentStringsA", "ExpandEnvironmentStringsW",
+    "SetEnvironmentVariableA", "SetEnvironmentVariableW", "fopen", "_wfopen", "_fdopen", "freopen", "_wfreopen",
+    "_open", "_wopen", "_sopen", "_wsopen", "_stat64", "_wstat64", "_fstat64", "_access", "_waccess", "_mkdir",
+    "_wmkdir", "_rmdir", "_wrmdir", "_unlink", "_wunlink", "remove", "_wremove", "rename", "_wrename", "_read",
+    "_write", "_close", "_lseeki64", "_filelengthi64", "_getcwd", "_wgetcwd", "fclose", "fflush", "fread", "fwrite",
+    "fputc", "fputs", "fgets", "fgetc", "getc", "putc", "puts", "putchar", "ungetc", "getwc", "putwc", "ungetwc",
+    "fprintf", "printf", "vfprintf", "vprintf", "fwprintf", "perror", "setvbuf", "_fileno", "CreateFileA",
+    "CreateFileW", "CreateFile2", "DeleteFileA", "DeleteFileW", "GetFileAttributesA", "GetFileAttributesW",
+    "GetFileAttributesExA", "GetFileAttributesExW", "GetFullPathNameA", "GetFullPathNameW", "GetTempPathA",
+    "GetTempPathW", "GetTempFileNameA", "GetTempFileNameW", "GetDiskFreeSpaceA", "GetDiskFreeSpaceW",
+    "FindFirstFileA", "FindFirstFileW", "FindFirstFileExW", "MoveFileA", "MoveFileW", "MoveFileExW",
+    "CopyFileA", "CopyFileW", "CreateDirectoryA", "CreateDirectoryW", "RemoveDirectoryA", "RemoveDirectoryW",
+    "GetCurrentDirectoryA", "GetCurrentDirectoryW", "SetCurrentDirectoryA", "SetCurrentDirectoryW", "ReadFile",
+    "WriteFile", "SetFilePointer", "SetFilePointerEx", "SetEndOfFile", "FlushFileBuffers", "GetFileSize",
+    "GetFileSizeEx", "LockFile", "LockFileEx", "UnlockFile", "UnlockFileEx", "CreateFileMappingA",
+    "CreateFileMappingW", "MapViewOfFile", "FlushViewOfFile", "UnmapViewOfFile", "GetStdHandle",
+    "WriteConsoleA", "WriteConsoleW", "OutputDebugStringA", "OutputDebugStringW", "CreateProcessA",
+    "CreateProcessW", "WinExec", "ExitProcess", "TerminateProcess", "FatalAppExitA", "FatalExit", "_exit",
+    "_cexit", "system", "_wsystem", "_popen", "_wpopen"};
+
+TEST(ModulePe, ImportsNoFileEnvironmentOrOutputFunction) {
+  const std::vector<qvntest::Import> found = imports(read_module());
+  ASSERT_GT(found.size(), 50u);
+  for (const qvntest::Import& import : found)
+    for (const char* name : kNeverImported)
+      EXPECT_NE(import.function, name) << import.library;
+}
 
 TEST(ModulePe, ImportsOnlyTheTabledFunctionsAndNoMath) {
   const std::vector<qvntest::Import> found = imports(read_module());
