@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "programs/quiet_marks.hpp"
+#include "support/hostile_environment.hpp"
 
 namespace {
 
@@ -53,24 +54,16 @@ std::vector<std::string> calls_between_marks(const std::string& environment) {
   return inside;
 }
 
-// A host's environment that names everything PROJ, SQLite and the C library would
-// look at: folders that hold a real proj.db and a settings file that turns the
-// network on, debugging and tracing, a writable folder, HOME, XDG_DATA_HOME, TMPDIR
-// and a Turkish locale. The module reads none of it.
+// The environment of support/hostile_environment.hpp, as the shell's assignments; the
+// module reads none of it.
 std::string hostile_environment() {
   const std::string folder = ::testing::TempDir() + "qvncart-hostile-" + std::to_string(getpid());
-  const std::string setup = "mkdir -p " + folder + " && cp /usr/share/proj/proj.db " + folder +
-                            " && printf 'network = on\\ncache_enabled = on\\n' >" + folder + "/proj.ini";
+  const std::string setup = "mkdir -p " + folder + " && cp /usr/share/proj/proj.db " + folder + " && printf '" +
+                            qvntest::kHostileSettings + "' >" + folder + "/proj.ini";
   EXPECT_EQ(std::system(setup.c_str()), 0) << setup;
   std::string environment;
-  for (const char* name : {"PROJ_DATA", "PROJ_LIB", "PROJ_USER_WRITABLE_DIRECTORY", "HOME", "XDG_DATA_HOME",
-                           "TMPDIR", "SQLITE_TMPDIR"})
-    environment += std::string(name) + "=" + folder + " ";
-  environment += "PROJ_AUX_DB=" + folder + "/proj.db PROJ_TRACE_FILE=" + folder + "/trace.txt ";
-  environment +=
-      "PROJ_DEBUG=3 PROJ_NETWORK=ON PROJ_NETWORK_ENDPOINT=http://127.0.0.1:9 PROJ_LOG_SQLITE3=1 "
-      "PROJ_USE_PROJ4_INIT_RULES=YES PROJ_SKIP_READ_USER_WRITABLE_DIRECTORY=NO PROJ_CURL_CA_BUNDLE=" +
-      folder + "/proj.db LANG=tr_TR.ISO-8859-9 LC_ALL=de_DE.UTF-8";
+  for (const qvntest::EnvironmentVariable& variable : qvntest::kHostileEnvironment)
+    environment += std::string(variable.name) + "=" + qvntest::hostile_value(variable, folder) + " ";
   return environment;
 }
 

@@ -3,7 +3,8 @@
 // library as a host does it, whether the whole run is in a thread of its own (on
 // Windows one made with CreateThread, which starts at 53-bit precision), and the
 // locale the host sets for its process or for that thread (a name of platform.hpp's
-// locale table: comma-decimal German and French, Turkish with its dotless i).
+// locale table: comma-decimal German and French, Turkish with its dotless i), and
+// whether the process's environment is the hostile one of support/hostile_environment.hpp.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct HostState {
   bool own_thread;
   const char* locale = nullptr;  // none: the C locale the program starts in
   bool thread_locale = false;     // set for the run's own thread only
+  bool hostile_environment = false;
 };
 
 // Precision control is x87 bits 8-9, rounding x87 bits 10-11 and MXCSR bits 13-14;
@@ -44,6 +46,7 @@ inline constexpr HostState kHostStates[] = {
     {"locale-tr", 0, 0, 0, 0, false, false, "tr"},
     {"thread-locale-de", 0, 0, 0, 0, false, true, "de", true},
     {"thread-locale-tr", 0, 0, 0, 0, false, true, "tr", true},
+    {"hostile-environment", 0, 0, 0, 0, false, false, nullptr, false, true},
 };
 
 const HostState* find_state(const std::string& name);

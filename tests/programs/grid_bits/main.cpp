@@ -15,6 +15,7 @@
 
 #include "conversion.hpp"
 #include "host_states.hpp"
+#include "hostile_environment.hpp"
 #include "platform.hpp"
 
 namespace {
@@ -27,6 +28,8 @@ struct Run {
 int run(void* argument) {
   const Run& r = *static_cast<Run*>(argument);
   qvnhost::FloatControl entered;
+  gridbits::HostileEnvironment environment;
+  if (r.state->hostile_environment && !environment.enter(stderr)) return 2;
   if (r.state->locale != nullptr && !gridbits::set_locale(r.state->locale, r.state->thread_locale)) {
     std::fprintf(stderr, "the locale %s cannot be set\n", r.state->locale);
     return 2;

@@ -1,6 +1,6 @@
 // What the grid program does differently on Linux and on Windows, one file each
 // (platform.linux.cpp, platform.windows.cpp): unmasking exceptions the way a host of
-// the platform does, setting a locale, running in a thread of its own, and reporting
+// the platform does, setting a locale or an environment variable, running in a thread of its own, and reporting
 // a crash.
 #pragma once
 
@@ -19,6 +19,10 @@ void unmask_exceptions_through_c_library();
 // for the process with setlocale, or (Linux) for the calling thread alone with
 // uselocale. False when the system lacks it.
 bool set_locale(const char* name, bool thread_only);
+
+// Sets a variable of the process's environment, as the platform's C library and the
+// system both see it.
+bool set_environment(const char* name, const char* value);
 
 // Whether a thread can have a locale of its own: msvcrt.dll, the C runtime of the
 // DLL and of its hosts, keeps one locale for the process.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -51,6 +52,8 @@ bool set_locale(const char* name, bool thread_only) {
   }
   return false;
 }
+
+bool set_environment(const char* name, const char* value) { return setenv(name, value, 1) == 0; }
 
 void unmask_exceptions_through_c_library() { feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
 

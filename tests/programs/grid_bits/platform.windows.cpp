@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace gridbits {
@@ -49,6 +50,9 @@ bool set_locale(const char* name, bool thread_only) {
   }
   return false;
 }
+
+// _putenv_s changes msvcrt's copy and the process's own environment block.
+bool set_environment(const char* name, const char* value) { return _putenv_s(name, value) == 0; }
 
 void unmask_exceptions_through_c_library() { _controlfp(0, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW); }
 
