@@ -3,8 +3,9 @@
 //   guide_tables < docs/host-integration.md > host-integration.md
 // A line that begins with "<!-- table: host routines" becomes the table of
 // QVN_HOST_ROUTINES, one that begins with "<!-- table: error codes" the table of
-// QVN_ERROR_CODES with each code's message number and transient flag; every other
-// line is copied.
+// QVN_ERROR_CODES with each code's message number, its text and transient flag, and
+// one that begins with "<!-- table: datum definitions" the table of
+// QVN_DATUM_DEFINITIONS; every other line is copied.
 #include <stdio.h>
 #include <string.h>
 
@@ -23,12 +24,20 @@ typedef struct code_row {
   const char* c_name;
   const char* cxx_name;
   int code, transient, message;
-  const char* meaning;
+  const char *text, *meaning;
 } code_row;
 #define CODE_ROW(c_name, cxx_name, code, transient, message, text, meaning) \
-  {#c_name, #cxx_name, code, transient, message, meaning},
+  {#c_name, #cxx_name, code, transient, message, text, meaning},
 static const code_row codes[] = {QVN_ERROR_CODES(CODE_ROW, QVN_NO_ROW)};
 #undef CODE_ROW
+
+typedef struct datum_row {
+  int message;
+  const char *datum, *text;
+} datum_row;
+#define DATUM_ROW(message, datum, text) {message, datum, text},
+static const datum_row datums[] = {QVN_DATUM_DEFINITIONS(DATUM_ROW)};
+#undef DATUM_ROW
 
 #define COUNT(rows) (sizeof rows / sizeof rows[0])
 
@@ -44,22 +53,31 @@ static void routine_table(void) {
 // Code 0 is success and has no message.
 static void code_table(void) {
   size_t i;
-  puts("| Code | C name | C++ name | Message | Transient | Meaning |");
-  puts("|---:|---|---|---:|---|---|");
+  puts("| Code | C name | C++ name | Message | Its text | Transient | Meaning |");
+  puts("|---:|---|---|---:|---|---|---|");
   for (i = 0; i < COUNT(codes); ++i) {
     if (codes[i].code == 0) continue;
-    printf("| %d | `%s` | `qvn::%s` | %d | %s | %s |\n", codes[i].code, codes[i].c_name, codes[i].cxx_name,
-           codes[i].message, codes[i].transient ? "yes" : "no", codes[i].meaning);
+    printf("| %d | `%s` | `qvn::%s` | %d | %s | %s | %s |\n", codes[i].code, codes[i].c_name, codes[i].cxx_name,
+           codes[i].message, codes[i].text, codes[i].transient ? "yes" : "no", codes[i].meaning);
   }
+}
+
+static void datum_table(void) {
+  size_t i;
+  puts("| Message | Datum | Text the host keeps under it |");
+  puts("|---:|---|---|");
+  for (i = 0; i < COUNT(datums); ++i) printf("| %d | `%s` | `%s` |\n", datums[i].message, datums[i].datum, datums[i].text);
 }
 
 int main(void) {
   static const struct {
     const char* marker;
     void (*write)(void);
-  } tables[] = {{"<!-- table: host routines", routine_table}, {"<!-- table: error codes", code_table}};
+  } tables[] = {{"<!-- table: host routines", routine_table},
+                {"<!-- table: error codes", code_table},
+                {"<!-- table: datum definitions", datum_table}};
   char line[4096];
-  int written[2] = {0, 0};
+  int written[COUNT(tables)] = {0};
   size_t t;
   while (fgets(line, sizeof line, stdin) != NULL) {
     int table = -1;

@@ -162,6 +162,26 @@ QVN_STATIC_ASSERT(offsetof(qvn_math_error_record, result) == 24, "result");
 #define QVN_MESSAGE_SET 275u
 #define QVN_MESSAGE_BASE 90
 
+// The definitions of the named datums (+datum=NAME), which the host's message store
+// holds under these messages of QVN_MESSAGE_SET. The module names no text of its own:
+// it fetches the message into an area of QVN_DEFINITION_AREA bytes and takes the text
+// as one more entry of the definition, a key=value without "+": towgs84 with three or
+// seven shifts, or nadgrids with a grid list. A datum whose message has no text gets
+// no shift. The texts are PROJ's definitions of these datums. One row each:
+//   X(message, datum name, text)
+#define QVN_DATUM_DEFINITIONS(X)                                          \
+  X(275, "WGS84", "towgs84=0,0,0")                                       \
+  X(276, "GGRS87", "towgs84=-199.87,74.79,246.62")                       \
+  X(277, "NAD83", "towgs84=0,0,0")                                       \
+  X(278, "NAD27", "nadgrids=@conus,@alaska,@ntv2_0.gsb,@ntv1_can.dat")   \
+  X(279, "potsdam", "towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7")   \
+  X(280, "carthage", "towgs84=-263.0,6.0,431.0")                         \
+  X(281, "hermannskogel", "towgs84=577.326,90.129,463.919,5.137,1.474,5.297,2.4232") \
+  X(282, "ire65", "towgs84=482.530,-130.596,564.557,-1.042,-0.214,-0.631,8.15")     \
+  X(283, "nzgd49", "towgs84=59.47,-5.04,187.44,0.47,-0.1,1.024,-4.5993")             \
+  X(284, "OSGB36", "towgs84=446.448,-125.157,542.060,0.1502,0.2470,0.8421,-20.4894")
+#define QVN_DEFINITION_AREA 256
+
 // ---------------------------------------------------------------------------------
 // The host routines the module calls. One row each:
 //   X(C++ id constant, name, vector, routine, (parameters), (argument names))

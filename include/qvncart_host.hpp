@@ -35,6 +35,17 @@ QVN_CHAR_CLASSES(QVN_CXX_CONSTANT)
 using NumberRequest = qvn_number_request;
 using MathErrorRecord = qvn_math_error_record;
 inline constexpr uint32_t kMessageSet = QVN_MESSAGE_SET;
+// The named datums' definitions that the host's message store holds
+// (QVN_DATUM_DEFINITIONS), and the area the module fetches each into.
+struct DatumDefinition {
+  int32_t message;
+  const char* datum;
+  const char* text;
+};
+#define QVN_CXX_DATUM_DEFINITION(message, datum, text) DatumDefinition{message, datum, text},
+inline constexpr DatumDefinition kDatumDefinitions[] = {QVN_DATUM_DEFINITIONS(QVN_CXX_DATUM_DEFINITION)};
+#undef QVN_CXX_DATUM_DEFINITION
+inline constexpr int32_t kDefinitionArea = QVN_DEFINITION_AREA;
 // |code|, without the overflow of negating the most negative int.
 constexpr uint32_t code_magnitude_of(int32_t code) {
   return code < 0 ? 0u - static_cast<uint32_t>(code) : static_cast<uint32_t>(code);

@@ -18,18 +18,9 @@ constexpr MessageRow kErrorTexts[] = {QVN_ERROR_CODES(QVN_CODE_TEXT, QVN_SPARE_T
 #undef QVN_SPARE_TEXT
 #undef QVN_CODE_TEXT
 
-constexpr MessageRow kDatumDefinitions[] = {
-    {275, "towgs84=0,0,0"},
-    {276, "towgs84=-199.87,74.79,246.62"},
-    {277, "towgs84=0,0,0"},
-    {278, "nadgrids=@conus,@alaska,@ntv2_0.gsb,@ntv1_can.dat"},
-    {279, "towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7"},
-    {280, "towgs84=-263.0,6.0,431.0"},
-    {281, "towgs84=577.326,90.129,463.919,5.137,1.474,5.297,2.4232"},
-    {282, "towgs84=482.530,-130.596,564.557,-1.042,-0.214,-0.631,8.15"},
-    {283, "towgs84=59.47,-5.04,187.44,0.47,-0.1,1.024,-4.5993"},
-    {284, "towgs84=446.448,-125.157,542.060,0.1502,0.2470,0.8421,-20.4894"},
-};
+#define QVN_DATUM_TEXT(message, datum, text) {message, text},
+constexpr MessageRow kDatumDefinitions[] = {QVN_DATUM_DEFINITIONS(QVN_DATUM_TEXT)};
+#undef QVN_DATUM_TEXT
 
 constexpr std::span<const MessageRow> kSources[] = {kErrorTexts, kDatumDefinitions};
 

@@ -13,7 +13,6 @@ namespace qvn {
 namespace {
 
 constexpr int32_t kEllpsArea = 100;      // "ellps=" and the name, zero byte included
-constexpr int32_t kDefinitionArea = 256;  // the fetched definition entry
 constexpr int32_t kParameters = 7;
 constexpr double kPpm = 1000000;
 

@@ -1,5 +1,9 @@
 #include "definitions/named_tables.hpp"
 
+#include <string_view>
+
+#include "qvncart_host.hpp"
+
 namespace qvn {
 
 // Name, axis text, shape text, description. The two texts are definition entries
@@ -51,21 +55,36 @@ constexpr EllipsoidRow kEllipsoids[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-// Name, message of set 275 that holds the definition entry, ellipsoid name (empty
-// for none), comment.
+// A datum's row: its name, the message of the host's store that holds its definition
+// (from the interface's table of datum definitions, so the two cannot disagree), its
+// ellipsoid (empty for none) and comment.
+constexpr DatumRow datum(const char* name, const char* ellipsoid, const char* comment) {
+  int32_t message = 0;
+  for (const DatumDefinition& definition : kDatumDefinitions)
+    if (std::string_view(definition.datum) == name) message = definition.message;
+  return {name, message, ellipsoid, comment};
+}
+
 constexpr DatumRow kDatums[] = {
-    {"WGS84", 275, "WGS84", ""},
-    {"GGRS87", 276, "GRS80", "Greek_Geodetic_Reference_System_1987"},
-    {"NAD83", 277, "GRS80", "North_American_Datum_1983"},
-    {"NAD27", 278, "clrk66", "North_American_Datum_1927"},
-    {"potsdam", 279, "bessel", "Potsdam Rauenberg 1950 DHDN"},
-    {"carthage", 280, "clrk80", "Carthage 1934 Tunisia"},
-    {"hermannskogel", 281, "bessel", "Hermannskogel"},
-    {"ire65", 282, "mod_airy", "Ireland 1965"},
-    {"nzgd49", 283, "intl", "New Zealand Geodetic Datum 1949"},
-    {"OSGB36", 284, "airy", "Airy 1830"},
+    datum("WGS84", "WGS84", ""),
+    datum("GGRS87", "GRS80", "Greek_Geodetic_Reference_System_1987"),
+    datum("NAD83", "GRS80", "North_American_Datum_1983"),
+    datum("NAD27", "clrk66", "North_American_Datum_1927"),
+    datum("potsdam", "bessel", "Potsdam Rauenberg 1950 DHDN"),
+    datum("carthage", "clrk80", "Carthage 1934 Tunisia"),
+    datum("hermannskogel", "bessel", "Hermannskogel"),
+    datum("ire65", "mod_airy", "Ireland 1965"),
+    datum("nzgd49", "intl", "New Zealand Geodetic Datum 1949"),
+    datum("OSGB36", "airy", "Airy 1830"),
     {nullptr, 0, nullptr, nullptr},
 };
+
+constexpr bool every_datum_has_its_message() {
+  for (const DatumRow& row : kDatums)
+    if (row.name != nullptr && row.definition_message == 0) return false;
+  return true;
+}
+static_assert(every_datum_has_its_message(), "a datum without a definition message");
 
 // Name, length of one unit in metres (a number, or a number "/" a divisor), full name.
 constexpr UnitRow kUnits[] = {
