@@ -1,13 +1,17 @@
 // example_host.c: a small host of the qvncart module in C99, written against
-// qvncart_host.h alone. It loads the module, hands it a host context, finds the method
-// table, converts one point from geographic WGS84 to UTM zone 32 and prints the
-// module's release and the point:
-//   example_host MODULE [LONGITUDE LATITUDE]   (degrees; default 10 52)
+// qvncart_host.h alone. It keeps the message texts of the release's messages-275.txt,
+// loads the module, hands it a host context, finds the method table, converts one
+// point from geographic WGS84 to UTM zone 32 on the Potsdam datum (whose shift comes
+// from the message texts), lands the raise of a point beyond the poles of an
+// equal-area cylinder, and prints the module's release, the point, the raise and the
+// blocks it gave back at its end:
+//   example_host MODULE MESSAGES [LONGITUDE LATITUDE]   (degrees; default 10 52)
 // Build: cc -std=c99 -I include example_host.c -ldl -lm (Linux, gcc -m32), or
 //        i686-w64-mingw32-gcc -std=c99 -I include example_host.c (Windows).
 #include <fenv.h>
 #include <locale.h>
 #include <math.h>
+#include <setjmp.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,6 +35,7 @@ typedef struct block_header {
   double align;  // the block behind the header is aligned for a double
 } block_header;
 static block_header live_blocks = {&live_blocks, &live_blocks, 0};
+static long live_count;
 
 static void* allocate(qvn_memory_services* self, uint32_t size, uint32_t flags) {
   block_header* header = calloc(1, sizeof *header + size);
@@ -41,6 +46,7 @@ static void* allocate(qvn_memory_services* self, uint32_t size, uint32_t flags) 
   header->previous = &live_blocks;
   live_blocks.next->previous = header;
   live_blocks.next = header;
+  ++live_count;
   return header + 1;
 }
 
@@ -52,6 +58,7 @@ static void release(qvn_memory_services* self, void* block, uint32_t zero, uint3
   header->previous->next = header->next;
   header->next->previous = header->previous;
   free(header);
+  --live_count;
 }
 
 static void release_all_blocks(void) {
@@ -132,18 +139,59 @@ static int32_t QVN_BRIDGE_ABI internal_error QVN_WITH_NUMBERS(int32_t number, in
   return 0;
 }
 
+// ---------------------------------------------------------------------------------
+// The message store of QVN_MESSAGE_SET: the texts of messages-275.txt, one message a
+// line as its number, a tab and its text. Without them a named datum has no shift.
+
+#define MESSAGES 512
+#define MESSAGE_LENGTH 256
+static struct {
+  int32_t number;
+  char text[MESSAGE_LENGTH];
+} messages[MESSAGES];
+static int message_count;
+
+static int read_messages(const char* path) {
+  char line[MESSAGE_LENGTH + 16];
+  FILE* file = fopen(path, "r");
+  if (file == NULL) return 0;
+  while (message_count < MESSAGES && fgets(line, sizeof line, file) != NULL) {
+    char* tab = strchr(line, '\t');
+    if (tab == NULL) continue;
+    tab[strcspn(tab, "\r\n")] = '\0';
+    messages[message_count].number = (int32_t)strtol(line, NULL, 10);
+    strncpy(messages[message_count].text, tab + 1, MESSAGE_LENGTH - 1);
+    ++message_count;
+  }
+  fclose(file);
+  return message_count > 0;
+}
+
+static const char* message_text(int32_t message_set, int32_t message) {
+  int i;
+  if (message_set != (int32_t)QVN_MESSAGE_SET) return "";
+  for (i = 0; i < message_count; ++i)
+    if (messages[i].number == message) return messages[i].text;
+  return "";
+}
+
 static int32_t QVN_BRIDGE_ABI error_report QVN_WITH_NUMBERS(int32_t message_set, int32_t message) {
   (void)vector_number, (void)routine_number;
-  fprintf(stderr, "example_host: definition refused, message %d of set %d\n", (int)message, (int)message_set);
+  fprintf(stderr, "example_host: definition refused: %s (message %d)\n", message_text(message_set, message),
+          (int)message);
   return 0;
 }
 
-// This host keeps no message texts: every text is empty, so a named datum comes without
-// its shift (a definition gives the shift with towgs84 instead).
+// The length of the text, below the capacity; the module ends it with a NUL there.
 static int32_t QVN_BRIDGE_ABI message_fetch QVN_WITH_NUMBERS(char* area, int32_t capacity, int32_t message_set,
                                                              int32_t message) {
-  (void)vector_number, (void)routine_number, (void)area, (void)capacity, (void)message_set, (void)message;
-  return 0;  // the length of the text; the module ends it with a NUL there
+  const char* text = message_text(message_set, message);
+  int32_t length = (int32_t)strlen(text);
+  (void)vector_number, (void)routine_number;
+  if (capacity <= 0) return 0;
+  if (length > capacity - 1) length = capacity - 1;
+  memcpy(area, text, (size_t)length);
+  return length;
 }
 
 // Only %d (the one integer) and %% are conversions.
@@ -175,11 +223,41 @@ static void unexpected(void) {
   abort();
 }
 
-// The raise routine does not return to the module: this host ends instead.
+// The raise routine must not return to the module: it jumps back to where this
+// thread called the service. Each thread has its own landing, since calls on several
+// threads may raise at once.
+#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define THREAD_LOCAL _Thread_local
+#elif defined(_MSC_VER)
+#define THREAD_LOCAL __declspec(thread)
+#else
+#define THREAD_LOCAL __thread  // GCC and clang
+#endif
+static THREAD_LOCAL jmp_buf* landing;
+static THREAD_LOCAL uint32_t raised_code;
+
 static void raise_routine(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv) {
   (void)zero, (void)argc, (void)argv;
-  fprintf(stderr, "example_host: floating-point exception %#lx raised\n", (unsigned long)code);
-  exit(3);
+  if (landing == NULL) abort();  // a raise outside a service call: a fault of this host
+  raised_code = code;
+  longjmp(*landing, 1);
+}
+
+// The transform service with the landing set: its result, or -1 after a raise (the
+// call is abandoned; raised_code holds the exception code). Nothing of this frame
+// may change between setjmp and the jump but volatile variables.
+static int32_t guarded_transform(qvn_transform_service transform, qvn_coord_system* source,
+                                 qvn_coord_system* destination, int32_t count, double* x, double* y) {
+  jmp_buf here;
+  jmp_buf* volatile outer = landing;
+  volatile int32_t result = -1;
+  raised_code = 0;
+  if (setjmp(here) == 0) {
+    landing = &here;
+    result = transform(source, destination, count, 1, x, y, NULL);
+  }
+  landing = outer;
+  return result;
 }
 
 // ---------------------------------------------------------------------------------
@@ -273,13 +351,15 @@ int main(int argc, char** argv) {
   qvn_version_record version;
   qvn_method_table methods = {NULL, NULL, NULL};
   qvn_method_table_holder holder = {{0, 0}, NULL};
-  qvn_coord_system *geographic, *utm;
-  int32_t error = 0, result;
-  double x = argc > 3 ? atof(argv[2]) : 10, y = argc > 3 ? atof(argv[3]) : 52;
+  qvn_coord_system *geographic, *utm, *cylinder, *on_sphere;
+  int32_t error, result;
+  double x = argc > 4 ? atof(argv[3]) : 10, y = argc > 4 ? atof(argv[4]) : 52;
+  double beyond_x = 0, beyond_y = 6363886;  // metres north of the equal-area cylinder's top
+  long held;
 
-  if (argc < 2 || !load_module(argv[1], &exports)) {
-    fprintf(stderr, "usage: example_host MODULE [LONGITUDE LATITUDE]: no module with %s and %s\n",
-            QVN_MAIN_EXPORT, QVN_VERSION_EXPORT);
+  if (argc < 3 || !read_messages(argv[2]) || !load_module(argv[1], &exports)) {
+    fprintf(stderr, "usage: example_host MODULE MESSAGES [LONGITUDE LATITUDE]: no messages in %s, or no module "
+            "with %s and %s\n", argc < 3 ? "(none)" : argv[2], QVN_MAIN_EXPORT, QVN_VERSION_EXPORT);
     return 2;
   }
   make_context();
@@ -297,25 +377,46 @@ int main(int argc, char** argv) {
   exports.version(&version);
   printf("qvncart %s\n", version.release_full);
 
-  geographic = methods.create("+proj=latlong +ellps=WGS84 +towgs84=0,0,0", &error);
-  utm = geographic == NULL ? NULL : methods.create("+proj=utm +zone=32 +ellps=WGS84 +towgs84=0,0,0", &error);
+  // The create service reads the error variable on entry: it must hold 0 each time.
+  error = 0;
+  geographic = methods.create("+proj=latlong +datum=WGS84", &error);
+  error = 0;
+  utm = geographic == NULL ? NULL : methods.create("+proj=utm +zone=32 +datum=potsdam", &error);
   if (utm == NULL) {
     fprintf(stderr, "example_host: definition refused with code %d\n", (int)error);
     return 1;
   }
   x *= degree;  // geographic coordinates go in as radians
   y *= degree;
-  result = methods.transform(geographic, utm, 1, 1, &x, &y, NULL);
+  result = guarded_transform(methods.transform, geographic, utm, 1, &x, &y);
   if (result != 0) {
-    fprintf(stderr, "example_host: transform failed with code %d\n", (int)result);
+    fprintf(stderr, "example_host: transform failed with code %d (raise %#lx)\n", (int)result,
+            (unsigned long)raised_code);
     return 1;
   }
   printf("%.2f\t%.2f\n", x, y);
+
+  // A point north of the cylinder's top: its inverse raises an invalid operation,
+  // which lands here, and the call is abandoned.
+  error = 0;
+  cylinder = methods.create("+proj=cea +ellps=WGS84", &error);
+  error = 0;
+  on_sphere = cylinder == NULL ? NULL : methods.create("+proj=latlong +ellps=WGS84", &error);
+  if (on_sphere == NULL) {
+    fprintf(stderr, "example_host: definition refused with code %d\n", (int)error);
+    return 1;
+  }
+  result = guarded_transform(methods.transform, cylinder, on_sphere, 1, &beyond_x, &beyond_y);
+  printf("raise %#lx landed, result %d\n", (unsigned long)raised_code, (int)result);
 
   // Each object's own release operation frees the module's part of it; the entries
   // of its parameter list stay host memory, which the host gives back at its end.
   geographic->release(geographic);
   utm->release(utm);
+  cylinder->release(cylinder);
+  on_sphere->release(on_sphere);
+  held = live_count;
   release_all_blocks();
+  printf("%ld blocks held at the end, %ld left after giving them back\n", held, live_count);
   return 0;
 }

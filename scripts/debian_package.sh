@@ -25,8 +25,9 @@ install -m 0755 "$tree/bin/qvnconv" "$private/qvnconv"
 ln -s "../lib/$triplet/qvncart/qvnconv" "$stage/usr/bin/qvnconv"
 install -m 0644 "$tree"/include/* "$stage/usr/include/qvncart/"
 gzip -9n <"$manpage" >"$stage/usr/share/man/man1/qvnconv.1.gz"
-install -m 0644 "$tree/doc/example_host.c" "$doc/"
-for text in "$tree/doc/host-integration.md" "$tree/THIRD_PARTY_NOTICES.txt"; do
+install -m 0644 "$tree/doc/example_host.c" "$tree/doc/messages-275.txt" "$doc/"
+# Every page the archive ships, compressed as Debian keeps documentation.
+for text in "$tree"/doc/*.md "$tree/THIRD_PARTY_NOTICES.txt"; do
   gzip -9n <"$text" >"$doc/$(basename "$text").gz"
 done
 install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/qvncart"

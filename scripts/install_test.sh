@@ -2,7 +2,8 @@
 # The release as a host team gets it: both archives unpacked into an empty folder and
 # used with nothing of the build trees on any path (a wine prefix of its own for
 # Windows). The unpacked qvnconv converts data/world_places.txt with the same output as
-# the build tree's, and docs/example_host.c, compiled against the unpacked header alone
+# the build tree's, every link of the shipped pages resolves inside its archive, and
+# docs/example_host.c, compiled against the unpacked header alone
 # (C99, -Wall -Werror -pedantic; mingw-w64 for Windows, run under wine), loads the
 # unpacked module and converts a point as the unpacked qvnconv does.
 #   scripts/install_test.sh DIST LINUX_BUILD_DIR WINDOWS_BUILD_DIR
@@ -29,17 +30,29 @@ clean() { env -i PATH=/usr/bin:/bin HOME="$work" LC_ALL=C ${WINEPREFIX:+WINEPREF
 # Status and output of a conversion, carriage returns dropped (wine writes them).
 convert() { { "$@" 2>&1 || echo "exit status $?"; } | tr -d '\r'; }
 sample=(-r +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84 places.txt)
-# The point that example_host converts, as qvnconv converts it: "x<TAB>y".
-point() { echo "10 52" | "$@" +proj=latlong +ellps=WGS84 +towgs84=0,0,0 +to +proj=utm +zone=32 +ellps=WGS84 \
-  +towgs84=0,0,0 | tr -d '\r' | awk '{ print $1 "\t" $2 }'; }
+# The point that example_host converts, with the shipped message texts, as qvnconv
+# converts it: "x<TAB>y".
+point() { echo "10 52" | "$@" +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=potsdam \
+  | tr -d '\r' | awk '{ print $1 "\t" $2 }'; }
 host_point() { "$@" | tr -d '\r' | sed -n 2p; }
+
+# Every relative link of the shipped pages leads to a file of the same archive.
+for root in "$linux" "$windows"; do
+  broken=$(cd "$root" && find . -name '*.md' | sort | while read -r page; do
+    grep -o ']([^)]*)' "$page" | sed 's/^](//; s/)$//; s/#.*//' | while read -r target; do
+      case $target in '' | http://* | https://* | mailto:*) continue ;; esac
+      [ -e "$(dirname "$page")/$target" ] || echo "$page links to $target, which the archive lacks"
+    done
+  done)
+  check "$(basename "$root"): every link of the shipped pages resolves" "" "$broken"
+done
 
 # Linux.
 check "linux: the unpacked qvnconv converts the sample as the build tree's does" \
   "$(convert "$linux_build/tools/qvnconv" "${sample[@]}")" "$(convert clean "$linux/bin/qvnconv" "${sample[@]}")"
 gcc -m32 -std=c99 -Wall -Werror -pedantic -I "$linux/include" "$linux/doc/example_host.c" -o host -ldl -lm
 check "linux: a C host on the unpacked header converts a point with the unpacked module" \
-  "$(point clean "$linux/bin/qvnconv")" "$(host_point clean ./host "$linux/lib/qvncart.so")"
+  "$(point clean "$linux/bin/qvnconv")" "$(host_point clean ./host "$linux/lib/qvncart.so" "$linux/doc/messages-275.txt")"
 
 # Windows, under wine in a prefix of this test's own.
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
@@ -50,7 +63,8 @@ check "windows: the unpacked qvnconv.exe converts the sample as the build tree's
 i686-w64-mingw32-gcc-posix -std=c99 -Wall -Werror -pedantic -I "$windows/include" "$windows/doc/example_host.c" \
   -o host.exe
 check "windows: a C host on the unpacked header converts a point with the unpacked module" \
-  "$(point clean wine "$windows/qvnconv.exe")" "$(host_point clean wine ./host.exe "$windows/qvncart.dll")"
+  "$(point clean wine "$windows/qvnconv.exe")" \
+  "$(host_point clean wine ./host.exe "$windows/qvncart.dll" "$windows/doc/messages-275.txt")"
 wineserver -k || true
 wineserver -w || true  # the server has saved the prefix before the folder goes
 

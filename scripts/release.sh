@@ -39,7 +39,7 @@ linux_module=$module linux_qvnconv=$qvnconv linux_notices=$notices
 source "$windows_build/release.env"
 windows_module=$module windows_qvnconv=$qvnconv windows_notices=$notices
 # shellcheck source=/dev/null
-source "$linux_build/release.env"  # the version, the description and the guide
+source "$linux_build/release.env"  # the version, the description, the guide and the messages
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -62,12 +62,17 @@ ship() {  # ship SOURCE DESTINATION MODE [STRIP]
   else cp "$1" "$2"; fi
   chmod "$3" "$2"
 }
+# The pages of docs/ that the shipped guide leads to, as they stand.
+shipped_pages=(loading.md benchmarks.md)
 common() {  # the headers, the documentation and the licences of every archive
   local root=$1 notices=$2
   ship include/qvncart_host.h "$root/include/qvncart_host.h" 0644
   ship include/qvncart_host.hpp "$root/include/qvncart_host.hpp" 0644
   ship "$guide" "$root/doc/host-integration.md" 0644
+  ship "$messages" "$root/doc/messages-275.txt" 0644
   ship docs/example_host.c "$root/doc/example_host.c" 0644
+  local page
+  for page in "${shipped_pages[@]}"; do ship "docs/$page" "$root/doc/$page" 0644; done
   ship LICENSE "$root/LICENSE" 0644
   ship "$notices" "$root/THIRD_PARTY_NOTICES.txt" 0644
 }

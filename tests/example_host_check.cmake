@@ -1,8 +1,18 @@
-# Runs the example host against the module: it must end with status 0 and print the
-# module's release and the converted point, nothing else.
-#   cmake -DHOST=... -DMODULE=... -DVERSION=... [-DEMULATOR=wine] -P example_host_check.cmake
-execute_process(COMMAND ${EMULATOR} ${HOST} ${MODULE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Runs the example host against the module with the message texts that the platform's
+# messages_file writes: it must end with status 0 and print the module's release, the
+# converted point (on the Potsdam datum, whose shift only the texts give), the landed
+# raise and the blocks it gave back, nothing else.
+#   cmake -DHOST=... -DMODULE=... -DWRITER=... -DMESSAGES=... -DVERSION=... [-DEMULATOR=wine]
+#         -P example_host_check.cmake
+execute_process(COMMAND ${EMULATOR} ${WRITER} OUTPUT_FILE ${MESSAGES} RESULT_VARIABLE written)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "messages_file: status ${written}")
+endif()
+execute_process(COMMAND ${EMULATOR} ${HOST} ${MODULE} ${MESSAGES} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
 string(REPLACE "\r" "" out "${out}")
-if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "^qvncart ${VERSION}R [0-9]+\n568649.70\t5761510.32\n$")
+set(expected "^qvncart ${VERSION}R [0-9]+\n568722.30\t5761071.31\nraise 0xc0000090 landed, result -1\n")
+string(APPEND expected "[1-9][0-9]* blocks held at the end, 0 left after giving them back\n$")
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "${expected}")
   message(FATAL_ERROR "example host: status ${status}\n${out}${err}")
 endif()

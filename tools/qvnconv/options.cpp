@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include <proj.h>
+
 #include "crs_definition.hpp"
 #include "lists.hpp"
 
@@ -139,12 +141,16 @@ const OptionRow kOptions[] = {
      "", turn_on<&Options::lenient>},
 };
 
+#define QVNCONV_TEXT_OF(value) #value
+#define QVNCONV_TEXT(value) QVNCONV_TEXT_OF(value)
 constexpr const char* kUsageHead =
     "usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
     "       qvnconv [options] <source CRS> <destination CRS> [file ...]\n"
     "Converts the points of the files (or standard input) from the source coordinate system to\n"
     "the destination, each given as +key=value words or as one CRS that PROJ's database knows\n"
     "(EPSG:31467, urn:ogc:def:crs:EPSG::4326, WKT), through the qvncart module.\n"
+    "A CRS is read from PROJ's database, a proj.db of PROJ " QVNCONV_TEXT(PROJ_VERSION_MAJOR) ": on Linux\n"
+    "Debian's PROJ finds its own; qvnconv.exe reads the one in the folder that PROJ_DATA names.\n"
     "Input lines: x y [z] [text]; geographic input in degrees (10.5, 10d30'15\"E, 52d22.5'N).\n";
 
 constexpr const char* kUsageTail =
