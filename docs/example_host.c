@@ -225,38 +225,49 @@ static void unexpected(void) {
 
 // The raise routine must not return to the module: it jumps back to where this
 // thread called the service. Each thread has its own landing, since calls on several
-// threads may raise at once.
-#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-#define THREAD_LOCAL _Thread_local
-#elif defined(_MSC_VER)
-#define THREAD_LOCAL __declspec(thread)
+// threads may raise at once: a slot of the thread's own storage (TlsAlloc on Windows,
+// which needs no thread library beside the program) holds the landing of the call in
+// progress.
+typedef struct landing {
+  jmp_buf here;
+  volatile uint32_t code;  // the exception code of the raise, written after the setjmp
+} landing;
+#if defined(_WIN32)
+static DWORD landing_slot = TLS_OUT_OF_INDEXES;
+static int make_landing_slot(void) { return (landing_slot = TlsAlloc()) != TLS_OUT_OF_INDEXES; }
+static landing* current_landing(void) { return (landing*)TlsGetValue(landing_slot); }
+static void set_landing(landing* l) { TlsSetValue(landing_slot, l); }
 #else
-#define THREAD_LOCAL __thread  // GCC and clang
+static __thread landing* thread_landing;  // GCC's and clang's thread-local storage
+static int make_landing_slot(void) { return 1; }
+static landing* current_landing(void) { return thread_landing; }
+static void set_landing(landing* l) { thread_landing = l; }
 #endif
-static THREAD_LOCAL jmp_buf* landing;
-static THREAD_LOCAL uint32_t raised_code;
 
 static void raise_routine(uint32_t code, uint32_t zero, uint32_t argc, const uint32_t* argv) {
+  landing* l = current_landing();
   (void)zero, (void)argc, (void)argv;
-  if (landing == NULL) abort();  // a raise outside a service call: a fault of this host
-  raised_code = code;
-  longjmp(*landing, 1);
+  if (l == NULL) abort();  // a raise outside a service call: a fault of this host
+  l->code = code;
+  longjmp(l->here, 1);
 }
 
-// The transform service with the landing set: its result, or -1 after a raise (the
-// call is abandoned; raised_code holds the exception code). Nothing of this frame
-// may change between setjmp and the jump but volatile variables.
+// The transform service with this thread's landing set: its result, or -1 after a
+// raise, whose code goes to *raised (0 when none); the call is then abandoned.
+// Nothing of this frame changes between setjmp and the jump but volatile variables.
 static int32_t guarded_transform(qvn_transform_service transform, qvn_coord_system* source,
-                                 qvn_coord_system* destination, int32_t count, double* x, double* y) {
-  jmp_buf here;
-  jmp_buf* volatile outer = landing;
+                                 qvn_coord_system* destination, int32_t count, double* x, double* y,
+                                 uint32_t* raised) {
+  landing here;
+  landing* volatile outer = current_landing();
   volatile int32_t result = -1;
-  raised_code = 0;
-  if (setjmp(here) == 0) {
-    landing = &here;
+  here.code = 0;
+  if (setjmp(here.here) == 0) {
+    set_landing(&here);
     result = transform(source, destination, count, 1, x, y, NULL);
   }
-  landing = outer;
+  set_landing(outer);
+  *raised = here.code;
   return result;
 }
 
@@ -353,11 +364,12 @@ int main(int argc, char** argv) {
   qvn_method_table_holder holder = {{0, 0}, NULL};
   qvn_coord_system *geographic, *utm, *cylinder, *on_sphere;
   int32_t error, result;
+  uint32_t raised;
   double x = argc > 4 ? atof(argv[3]) : 10, y = argc > 4 ? atof(argv[4]) : 52;
   double beyond_x = 0, beyond_y = 6363886;  // metres north of the equal-area cylinder's top
   long held;
 
-  if (argc < 3 || !read_messages(argv[2]) || !load_module(argv[1], &exports)) {
+  if (argc < 3 || !read_messages(argv[2]) || !make_landing_slot() || !load_module(argv[1], &exports)) {
     fprintf(stderr, "usage: example_host MODULE MESSAGES [LONGITUDE LATITUDE]: no messages in %s, or no module "
             "with %s and %s\n", argc < 3 ? "(none)" : argv[2], QVN_MAIN_EXPORT, QVN_VERSION_EXPORT);
     return 2;
@@ -388,10 +400,10 @@ int main(int argc, char** argv) {
   }
   x *= degree;  // geographic coordinates go in as radians
   y *= degree;
-  result = guarded_transform(methods.transform, geographic, utm, 1, &x, &y);
+  result = guarded_transform(methods.transform, geographic, utm, 1, &x, &y, &raised);
   if (result != 0) {
     fprintf(stderr, "example_host: transform failed with code %d (raise %#lx)\n", (int)result,
-            (unsigned long)raised_code);
+            (unsigned long)raised);
     return 1;
   }
   printf("%.2f\t%.2f\n", x, y);
@@ -406,8 +418,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "example_host: definition refused with code %d\n", (int)error);
     return 1;
   }
-  result = guarded_transform(methods.transform, cylinder, on_sphere, 1, &beyond_x, &beyond_y);
-  printf("raise %#lx landed, result %d\n", (unsigned long)raised_code, (int)result);
+  result = guarded_transform(methods.transform, cylinder, on_sphere, 1, &beyond_x, &beyond_y, &raised);
+  printf("raise %#lx landed, result %d\n", (unsigned long)raised, (int)result);
 
   // Each object's own release operation frees the module's part of it; the entries
   // of its parameter list stay host memory, which the host gives back at its end.
