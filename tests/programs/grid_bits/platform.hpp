@@ -28,7 +28,9 @@ bool set_environment(const char* name, const char* value);
 // DLL and of its hosts, keeps one locale for the process.
 extern const bool kThreadLocales;
 
-// Runs body(argument) in a thread of its own and gives back its result.
+// Runs body(argument) in a thread of its own and gives back its result. Not a
+// std::thread: on Windows that one starts (through the thread library) at 64-bit
+// precision, and a host's thread made with CreateThread starts at 53 bits.
 int run_in_own_thread(int (*body)(void*), void* argument);
 
 // From now on a crash (a floating-point trap, a bad access, an abort) writes the
