@@ -26,13 +26,21 @@ step_windows() {
   # A program that passed every test has once been seen to crash in wine's process
   # teardown on a loaded 2-core machine (not reproducible in 60 runs): a program that
   # fails to list its tests (ctest -N has each new program list them) lists them once
-  # more, a failed test runs once more, and a second failure fails the suite.
-  (cd "$here/build-windows" && { ctest -N >/dev/null || ctest -N >/dev/null; } &&
-    ctest --output-on-failure -j 2 --repeat until-pass:2)
+  # more, and a failed test runs once more. One that then passes is named as flaky, so
+  # that an intermittent fault is seen; one that fails again fails the suite.
+  (cd "$here/build-windows" && { ctest -N >/dev/null || ctest -N >/dev/null; } && run_windows_suite)
   QVNCONV_COMMAND="wine $here/build-windows/tools/qvnconv.exe" "$here/build/tests/qvnconv_e2e_test" --gtest_brief=1
   # The grid of every projection identifier in every host floating-point state through
   # grid_bits.exe under wine, bit for bit against the Linux program's default run.
   GRID_BITS_COMMAND="wine $here/build-windows/tests/grid_bits.exe" "$here/build/tests/grid_bits_test" --gtest_brief=1
+}
+
+run_windows_suite() {
+  ctest --output-on-failure -j 2 && return 0
+  local failed
+  failed=$(sed 's/^[0-9]*://' Testing/Temporary/LastTestsFailed.log)
+  ctest --output-on-failure --rerun-failed || return 1
+  echo "FLAKY under wine (failed once, passed when run again):" $failed
 }
 
 step_asan() {
