@@ -33,11 +33,22 @@ class NamedTables : public ::testing::Test {
   qvnhost::Host host_;
 };
 
-TEST_F(NamedTables, RowCountsAndTheirEnds) {
-  EXPECT_EQ(rows(qvn::kEllipsoids), 42);
-  EXPECT_EQ(rows(qvn::kDatums), 10);
-  EXPECT_EQ(rows(qvn::kUnits), 21);
-  EXPECT_EQ(rows(qvn::kPrimeMeridians), 13);
+// A row that an earlier one shadows under the padded comparison could never be
+// found: every row is the one its own name finds.
+template <typename Row>
+void expect_every_row_found_by_its_name(const Row* table, const char* what) {
+  for (int i = 0; i < rows(table); ++i) {
+    EXPECT_NE(table[i].name[0], '\0') << what << " row " << i;
+    EXPECT_EQ(qvn::table_search(table, table[i].name), &table[i]) << what << " row " << i << ": " << table[i].name;
+  }
+}
+
+TEST_F(NamedTables, EveryRowIsFoundByItsOwnName) {
+  expect_every_row_found_by_its_name(qvn::kEllipsoids, "ellipsoid");
+  expect_every_row_found_by_its_name(qvn::kDatums, "datum");
+  expect_every_row_found_by_its_name(qvn::kUnits, "unit");
+  expect_every_row_found_by_its_name(qvn::kPrimeMeridians, "prime meridian");
+  EXPECT_GT(rows(qvn::kDatums), 0);
 }
 
 TEST_F(NamedTables, SearchIsExactAndCaseCounts) {

@@ -10,7 +10,7 @@
 
 namespace qvn {
 
-class Outcome {
+class [[nodiscard]] Outcome {
  public:
   // A code is an outcome: 0 goes on, any other code fails with it.
   constexpr Outcome(int32_t code) : code_(code) {}

@@ -14,8 +14,10 @@ void mark_if_no_place(double& x, double& y, double z) {
 
 }  // namespace
 
-// Seven parameters in the position-vector convention with small rotation angles;
-// the way back is the exact algebraic inverse of the same linearised matrix.
+// Seven parameters in the position-vector convention with small rotation angles.
+// The way back takes off the translation and the scale and applies the transpose of
+// the linearised rotation matrix: its inverse to first order in the angles, so a round
+// trip moves a point by the angles' squares (about 0.6 mm for Potsdam's).
 void shift_to_wgs84(const CoordSystem* cs, const Points& points) {
   const double* p = cs->datum_params;
   const double dx = p[0], dy = p[1], dz = p[2], rx = p[3], ry = p[4], rz = p[5], m = p[6];

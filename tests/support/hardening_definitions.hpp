@@ -10,6 +10,7 @@
 
 #include "definitions/named_tables.hpp"
 #include "definitions/projections/registry.hpp"
+#include "definitions/projections/setup_work.hpp"
 
 namespace qvntest {
 
@@ -26,12 +27,14 @@ inline std::string entry_for(const std::string& typed_key, int index) {
   }
 }
 
-// A key written with a number placeholder ("rlat_%d") stands for the numbers 1 to 3.
+// A key written with a number placeholder ("rlat_%d") stands for the numbers 1 to
+// kNumberedKeys.
 inline std::vector<std::string> expand_key(const char* typed_key) {
   const char* mark = std::strstr(typed_key, "%d");
   if (mark == nullptr) return {typed_key};
   std::vector<std::string> keys;
-  for (char n = '1'; n <= '3'; ++n) keys.push_back(std::string(typed_key, mark) + n + (mark + 2));
+  for (int n = 1; n <= qvn::kNumberedKeys; ++n)
+    keys.push_back(std::string(typed_key, mark) + std::to_string(n) + (mark + 2));
   return keys;
 }
 
