@@ -8,6 +8,8 @@
 //   example_host MODULE MESSAGES [LONGITUDE LATITUDE]   (degrees; default 10 52)
 // Build: cc -std=c99 -I include example_host.c -ldl -lm (Linux, gcc -m32), or
 //        i686-w64-mingw32-gcc -std=c99 -I include example_host.c (Windows).
+// Its routines take the vector and routine numbers as GCC and clang pass them; with
+// Microsoft's compiler a routine has its own parameters alone (msvc-hosts.md).
 #include <fenv.h>
 #include <locale.h>
 #include <math.h>

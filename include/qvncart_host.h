@@ -10,8 +10,13 @@
 // memory services and the raise routine that the context names. Every offset that
 // either side relies on is checked below when the header is compiled.
 //
-// Host routines take the vector and routine numbers in EAX and EDX (GCC's and clang's
-// regparm(2)); the host therefore compiles with GCC or clang (mingw-w64 on Windows).
+// Host routines take the vector and routine numbers in EAX and EDX. With GCC and clang
+// in their GNU mode (mingw-w64 on Windows) the routine types say so (regparm(2)) and a
+// routine gets the numbers as its first two parameters. Microsoft's compiler, and
+// clang-cl with it, has no such convention: there the routine types are plain cdecl
+// with the routine's own parameters, and a host that wants the numbers reads them with
+// a small naked stub (QVN_BRIDGE_ABI below). The header uses no GNU extension outside
+// a __GNUC__ guard, so that every compiler of a 32-bit host can read it.
 #ifndef QVNCART_HOST_H
 #define QVNCART_HOST_H
 
@@ -22,9 +27,14 @@
 #define QVN_STATIC_ASSERT(condition, why) static_assert(condition, why)
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define QVN_STATIC_ASSERT(condition, why) _Static_assert(condition, why)
-#else
+#elif defined(__GNUC__)
 // C99: GCC and clang take C11's assertion as an extension.
 #define QVN_STATIC_ASSERT(condition, why) __extension__ _Static_assert(condition, why)
+#else
+// C before C11 without GNU extensions (Microsoft's C without /std:c11): an array of
+// negative size stops the compilation. Every true condition declares the same array,
+// which C allows as often as it likes.
+#define QVN_STATIC_ASSERT(condition, why) extern char qvn_static_assertion[(condition) ? 1 : -1]
 #endif
 
 QVN_STATIC_ASSERT(sizeof(void*) == 4, "the host records need 32-bit pointers");
@@ -33,7 +43,20 @@ QVN_STATIC_ASSERT(sizeof(double) == 8, "the host records hold 8-byte doubles");
 // Host routines are reached with the vector and routine numbers in EAX and EDX; the
 // routine's own arguments stay on the stack exactly as the caller pushed them, so a
 // routine that ignores the numbers sees a plain cdecl call.
+#if defined(__GNUC__)
+// GCC and clang: regparm(2) takes the first two parameters from EAX and EDX, so a
+// routine's entry is its parameter list with the numbers in front, QVN_WITH_NUMBERS.
 #define QVN_BRIDGE_ABI __attribute__((regparm(2)))
+#define QVN_ENTRY_PARAMETERS(params) QVN_WITH_NUMBERS params
+#else
+// Microsoft's compiler (and clang-cl, which leaves __GNUC__ undefined and follows it):
+// an entry is a plain cdecl function of the routine's own parameters. It still
+// receives the vector number in EAX and the routine number in EDX; a host that reads
+// them does so in a naked stub that pushes them in front of the arguments and calls
+// a cdecl routine of QVN_WITH_NUMBERS parameters (the guide's msvc-hosts.md shows one).
+#define QVN_BRIDGE_ABI __cdecl
+#define QVN_ENTRY_PARAMETERS(params) params
+#endif
 
 // ---------------------------------------------------------------------------------
 // The host context and the records it leads to.
@@ -199,7 +222,8 @@ QVN_STATIC_ASSERT(offsetof(qvn_math_error_record, result) == 24, "result");
   X(kFormat, format, 30, 79, (char* area, int32_t size, const char* format_text, int32_t value), \
     (area, size, format_text, value))
 
-// A routine's parameter list with the two numbers in front, as the entry receives it:
+// A routine's parameter list with the two numbers in front, as a GNU-compiled entry
+// receives it and as a Microsoft-compiled stub hands it on:
 // QVN_WITH_NUMBERS (char* text, int32_t length).
 #define QVN_WITH_NUMBERS(...) (uint32_t vector_number, uint32_t routine_number, __VA_ARGS__)
 
@@ -212,9 +236,10 @@ enum qvn_routine_place { QVN_HOST_ROUTINES(QVN_C_ROUTINE_PLACE) };
 
 // The type of each routine's vector entry, qvn_<name>_entry.
 #define QVN_C_ROUTINE_ENTRY(id, name, vector, routine, params, args) \
-  typedef int32_t(QVN_BRIDGE_ABI* qvn_##name##_entry) QVN_WITH_NUMBERS params;
+  typedef int32_t(QVN_BRIDGE_ABI* qvn_##name##_entry) QVN_ENTRY_PARAMETERS(params);
 QVN_HOST_ROUTINES(QVN_C_ROUTINE_ENTRY)
 #undef QVN_C_ROUTINE_ENTRY
+#undef QVN_ENTRY_PARAMETERS
 
 // ---------------------------------------------------------------------------------
 // The coordinate-system object: the part a host may read. The module allocates the

@@ -1,10 +1,12 @@
 // qvncart_host.hpp: the module's host interface for C++, in namespace qvn. The
 // records, routine rows, method table and error codes are those of the C header
 // qvncart_host.h (whose offsets it checks); this header gives them their C++ names
-// and adds the constants that C++ can compute at compile time.
+// and adds the constants that C++ can compute at compile time. It needs C++17 (inline
+// variables) and a compiler with __builtin_bit_cast, the builtin under C++20's
+// std::bit_cast, which GCC from 11, clang from 9 and Microsoft's compiler from 19.26
+// (Visual Studio 2019 16.6) have in C++17 too.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -90,7 +92,8 @@ using ReleaseOperation = qvn_release_operation;
 enum DatumType : int32_t { QVN_DATUM_TYPES(QVN_CXX_ENUMERATOR) };
 
 inline constexpr size_t kDatumParamsOffset = QVN_DATUM_PARAMS_OFFSET;
-inline constexpr double kMissingValue = std::bit_cast<double>(QVN_MISSING_VALUE_BITS);
+// The builtin rather than std::bit_cast, so that C++17 hosts have the constant too.
+inline constexpr double kMissingValue = __builtin_bit_cast(double, QVN_MISSING_VALUE_BITS);
 
 // ---------------------------------------------------------------------------------
 // The method table and the records that lead a host to it.

@@ -63,7 +63,7 @@ ship() {  # ship SOURCE DESTINATION MODE [STRIP]
   chmod "$3" "$2"
 }
 # The pages of docs/ that the shipped guide leads to, as they stand.
-shipped_pages=(loading.md benchmarks.md)
+shipped_pages=(loading.md benchmarks.md msvc-hosts.md)
 common() {  # the headers, the documentation and the licences of every archive
   local root=$1 notices=$2
   ship include/qvncart_host.h "$root/include/qvncart_host.h" 0644

@@ -2,9 +2,10 @@
 # Installs what the build, the tests and the benchmarks need on Debian 12: the i386
 # architecture, the 32-bit toolchain and PROJ with its SQLite, GoogleTest and Google
 # Benchmark for i386, the amd64 PROJ that the agreement tests' reference program links
-# (it installs beside the i386 one), clang's i386 sanitizer runtimes, the tools the end-to-end tests
-# compare against, what building PROJ and SQLite from Debian's source packages takes (a
-# deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
+# (it installs beside the i386 one), clang's i386 sanitizer runtimes, lld (lld-link links
+# the test host built in clang's MSVC mode), the tools the end-to-end tests compare
+# against, what building PROJ and SQLite from Debian's source packages takes (a deb-src
+# entry for the archive the machine already uses, dpkg-dev, tcl), and the
 # Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
 # Chromium (its browser test), fonts, librsvg's converter (the README's montage) and
 # zlib (the test reads Chromium's screenshot), and for the release help2man (qvnconv's
@@ -16,7 +17,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build make pkg-config
   gcc-multilib g++-multilib
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 lld-14
   libproj-dev:i386 libproj-dev:amd64 proj-data
   libgtest-dev:i386 libgmock-dev:i386
   libbenchmark-dev:i386
