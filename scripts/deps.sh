@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries that the module carries inside it, PROJ and SQLite (from
-# Debian's source packages of the versions installed here) and its math library (the
-# C of musl's src/math, from Debian's musl source package), as static i386
+# Debian's source packages of the versions in scripts/versions.env) and its math
+# library (the C of musl's src/math, from Debian's musl source package), as static i386
 # libraries (position-independent for Linux, or for Windows with mingw-w64), and
 # prints the prefix they are in:
 #   prefix=$(bash scripts/deps.sh [linux|windows])
@@ -32,11 +32,16 @@ no_exit_patch="$here/scripts/proj-no-exit.patch"
 cache=${QVN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvncart}
 jobs=$(nproc)
 
-source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
-proj_version=$(source_version libproj-dev:i386)
-sqlite_version=$(source_version libsqlite3-0:i386)
-# musl is not installed here; its source package is only read for its math.
-musl_version=1.2.3-1
+# shellcheck source=versions.env
+source "$here/scripts/versions.env"
+proj_version=$proj sqlite_version=$sqlite3 musl_version=$musl  # musl's source is only read for its math
+installed_proj=$(dpkg-query -W -f='${source:Version}' libproj-dev:i386 2>/dev/null || true)
+if [ "$installed_proj" != "$proj_version" ]; then
+  echo "deps: scripts/versions.env builds PROJ $proj_version into the module, but the PROJ its tests compare" \
+    "it with (libproj-dev:i386) is ${installed_proj:-not installed}: run scripts/setup.sh, or move the version" \
+    "(docs/maintaining.md)" >&2
+  exit 1
+fi
 
 sqlite_defines="-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0"
 proj_options=(

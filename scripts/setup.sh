@@ -13,6 +13,9 @@
 # run the module in hosts of comma-decimal and Turkish locales (made once).
 # Does nothing when everything is already there.
 set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=versions.env
+source "$here/scripts/versions.env"
 
 packages=(
   cmake ninja-build make pkg-config
@@ -63,6 +66,17 @@ else
   as_root apt-get update -qq
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The PROJ that the tests and benchmarks compare the module with is the one built into
+# it: each of its packages must come from that source version.
+for p in libproj-dev:i386 libproj-dev:amd64 proj-data proj-bin; do
+  version=$(dpkg-query -W -f='${source:Version}' "$p")
+  if [ "$version" != "$proj" ]; then
+    echo "setup: $p is of PROJ $version, but scripts/versions.env builds PROJ $proj into the module" \
+      "(docs/maintaining.md says how to move it)" >&2
+    exit 1
+  fi
+done
 
 # The hosts' locales of the tests: input locale, charmap, name.
 while read -r input charmap name; do
