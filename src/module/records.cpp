@@ -34,7 +34,7 @@ static_assert(sizeof(kBuildId) == 20 && sizeof(kPlatformTag) == 6);
 }  // namespace
 
 constinit const ImageBlock kImageBlock{
-    {"QVN_Image_Information=", kImageMagic, 8, QVN_RELEASE_SHORT, QVN_RELEASE_FULL6,
+    {QVN_IMAGE_MARKER, kImageMagic, 8, QVN_RELEASE_SHORT, QVN_RELEASE_FULL6,
      QVN_RELEASE_DATE_TEXT, kImageBlock.descriptors, kNotice, "001"},
     {&kDescriptor, nullptr}};
 
