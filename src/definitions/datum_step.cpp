@@ -13,7 +13,6 @@ namespace qvn {
 namespace {
 
 constexpr int32_t kEllpsArea = 100;      // "ellps=" and the name, zero byte included
-constexpr int32_t kDefinitionArea = 256;  // the fetched definition entry
 constexpr int32_t kParameters = 7;
 constexpr double kPpm = 1000000;
 
@@ -25,11 +24,11 @@ bool append_datum_entries(ParamEntry* list, const DatumRow& row) {
     if (!append_entry(list, entry)) return false;
   }
   if (row.definition_message != 0) {
-    char entry[kDefinitionArea];
-    int32_t n = bridge::message_fetch(entry, kDefinitionArea, kMessageSet, row.definition_message);
+    char entry[kDatumDefinitionArea];
+    int32_t n = bridge::message_fetch(entry, kDatumDefinitionArea, kMessageSet, row.definition_message);
     // The host promises a length below the area; keep the zero byte inside it anyway.
     if (n < 0) n = 0;
-    if (n > kDefinitionArea - 1) n = kDefinitionArea - 1;
+    if (n > kDatumDefinitionArea - 1) n = kDatumDefinitionArea - 1;
     entry[n] = '\0';
     if (!append_entry(list, entry)) return false;
   }

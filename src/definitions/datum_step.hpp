@@ -7,6 +7,9 @@
 
 namespace qvn {
 
+// The area that a named datum's definition entry is fetched into, its zero byte included.
+inline constexpr int32_t kDatumDefinitionArea = 256;
+
 // Goes on, fails with -9 for a datum name in no row, or ends quietly without host
 // memory.
 Outcome datum_step(ParamEntry* list, CoordSystem* cs);
