@@ -113,11 +113,33 @@ int32_t QVN_BRIDGE_ABI reader_with_decimal_comma(uint32_t, uint32_t, qvn::Number
   return used == 0;
 }
 
-// C's strtod as it stands: it rounds in the caller's rounding mode.
+// The fast path of many decimal conversions: digits that make an exact double, scaled
+// by an exact power of ten in one operation, which rounds in the caller's mode. Longer
+// texts take the correct slow path.
 int32_t QVN_BRIDGE_ABI reader_in_callers_rounding(uint32_t, uint32_t, qvn::NumberRequest* request) {
-  double ignored = 0;
-  const int32_t used = qvnhost::read_number(request->text, request->count, &ignored);
-  *request->result = used == 0 ? std::nan("") : std::strtod(std::string(request->text, used).c_str(), nullptr);
+  double value = 0;
+  const int32_t used = qvnhost::read_number(request->text, request->count, &value);
+  const char* text = request->text;
+  int64_t mantissa = 0, significant = 0, fraction_digits = 0;
+  bool in_fraction = false;
+  int32_t i = used > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  for (; i < used && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      in_fraction = true;
+      continue;
+    }
+    significant += mantissa != 0 || text[i] != '0';
+    if (significant <= 15) mantissa = mantissa * 10 + (text[i] - '0');
+    fraction_digits += in_fraction;
+  }
+  const int64_t exponent = (i < used ? std::atoi(text + i + 1) : 0) - fraction_digits;
+  if (used > 0 && significant <= 15 && exponent >= -22 && exponent <= 22) {
+    double power = 1;
+    for (int64_t k = 0; k < (exponent < 0 ? -exponent : exponent); ++k) power *= 10;  // exact up to 1e22
+    value = exponent < 0 ? static_cast<double>(mantissa) / power : static_cast<double>(mantissa) * power;
+    if (text[0] == '-') value = -value;
+  }
+  *request->result = used == 0 ? std::nan("") : value;
   request->count = used;
   return used == 0;
 }
