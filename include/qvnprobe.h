@@ -11,7 +11,8 @@
 // Writes the report into area: one line a check, "passed RULE: what was seen" or
 // "FAILED RULE: what was seen and what the module needs", then a line of totals. The
 // text is NUL-ended and cut to capacity; the result is the length of the whole
-// report, so a result of capacity or more asks for a larger area. Call mcn_main
+// report, so a result of capacity or more asks for a larger area (a null area with
+// capacity 0 asks for the length alone). Call mcn_main
 // first; the probe calls the host's routines and memory services from the calling
 // thread, with the arguments qvncart passes.
 #define QVNPROBE_REPORT_EXPORT "qvnprobe_report"

@@ -44,9 +44,10 @@ ProbeRun run_probe(qvnhost::Host& host) {
     return run;
   }
   run.raised = host.run_guarded([&] { run.raise_result = raise(); }, &run.raise);
-  std::string area(16384, '\0');
-  const int32_t length = report(area.data(), static_cast<int32_t>(area.size()));
-  EXPECT_LT(length, static_cast<int32_t>(area.size()));
+  // Asked once for its length, then into an area that holds it.
+  const int32_t length = report(nullptr, 0);
+  std::string area(length + 1, '\0');
+  EXPECT_EQ(report(area.data(), length + 1), length);
   run.report = area.substr(0, length);
   std::istringstream lines(run.report);
   for (std::string line; std::getline(lines, line);) {

@@ -12,8 +12,8 @@ inline constexpr int32_t kNumberedKeys = 3;
 inline constexpr int32_t kFormatArea = 10;
 
 // The control points' latitudes and longitudes of the one projection with numbered keys.
-inline constexpr char kControlPointLatitudes[] = "rlat_%d";
-inline constexpr char kControlPointLongitudes[] = "rlon_%d";
+inline constexpr const char* kControlPointLatitudes = "rlat_%d";
+inline constexpr const char* kControlPointLongitudes = "rlon_%d";
 
 constexpr bool is_numbered(const char* key) { return std::string_view(key).find("%d") != std::string_view::npos; }
 
