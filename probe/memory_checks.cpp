@@ -65,22 +65,16 @@ void check_round(int32_t round, Findings& f) {
     if (block != nullptr) qvn::memory_release(block);
 }
 
-void line(Report& report, Rule rule, int32_t faults, const Text& first, const char* passed) {
-  if (faults == 0)
-    report.line(true, rule, Text().number(kRounds * kBlocks).put(" blocks of 1 to 65536 bytes ").put(passed));
-  else
-    report.line(false, rule, Text().number(faults).put(" of ").number(kRounds * kBlocks).put(" blocks; ").put(first.c_str()));
-}
-
 }  // namespace
 
 void check_memory(Report& report) {
   Findings f;
   for (int32_t round = 0; round < kRounds; ++round) check_round(round, f);
-  line(report, Rule::kMemoryAllocate, f.missing, f.missing_seen, "given and given back");
-  line(report, Rule::kMemoryZero, f.dirty, f.dirty_seen, "all zero");
-  line(report, Rule::kMemoryAlign, f.misaligned, f.misaligned_seen, "aligned to 8 bytes");
-  line(report, Rule::kMemoryDistinct, f.overlapping, f.overlapping_seen, "apart");
+  constexpr int32_t kCases = kRounds * kBlocks;
+  report.tally(Rule::kMemoryAllocate, f.missing, kCases, "each block of 1 to 65536 bytes given and given back", f.missing_seen);
+  report.tally(Rule::kMemoryZero, f.dirty, kCases, "each block all zero", f.dirty_seen);
+  report.tally(Rule::kMemoryAlign, f.misaligned, kCases, "each block aligned to 8 bytes", f.misaligned_seen);
+  report.tally(Rule::kMemoryDistinct, f.overlapping, kCases, "each block apart from the others", f.overlapping_seen);
 }
 
 }  // namespace qvnprobe

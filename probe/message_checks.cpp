@@ -140,12 +140,8 @@ void check_error_messages(Report& report) {
     if (length >= 1 && length < qvn::kDatumDefinitionArea) continue;
     missing.put(without_text++ == 0 ? "" : ", ").number(row.message);
   }
-  Text seen;
-  if (without_text == 0)
-    seen.put("each of ").number(messages).put(" messages has a text");
-  else
-    seen.number(without_text).put(" of ").number(messages).put(" messages have no text of 1 to 255 characters: ").put(missing.c_str());
-  report.line(without_text == 0, Rule::kErrorMessages, seen);
+  report.tally(Rule::kErrorMessages, without_text, messages, "each message has a text",
+               Text().put("no text of 1 to 255 characters for ").put(missing.c_str()));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ bool state_kept(const CallerState& state, const Seen& seen) {
 // states (the first text that one of them reads otherwise), one for the states given back.
 void check_numbers(Report& report) {
   Text other_state, changed;
-  int32_t calls = 0, other_readings = 0, states_changed = 0;
+  int32_t calls = 0, other_calls = 0, other_readings = 0, states_changed = 0;
   for (const NumberRow& row : kNumberRows) {
     for (int32_t s = 0; s < kStateCount; ++s) {
       const CallerState& state = kCallerStates[s];
@@ -149,25 +149,19 @@ void check_numbers(Report& report) {
         if (!wanted) describe_wanted(line.put(", wanted "), row);
         report.line(wanted, row.rule, line);
         if (!wanted) break;  // the other states compare with a reading that is wrong already
-      } else if (!wanted && other_readings++ == 0) {
+        continue;
+      }
+      ++other_calls;
+      if (!wanted && other_readings++ == 0) {
         describe(other_state.quoted(row.text).put(" with ").put(state.name).put(": "), seen.value, seen.used)
             .put(", wanted ");
         describe_wanted(other_state, row);
       }
     }
   }
-  Text float_state;
-  if (other_readings == 0)
-    float_state.put("every text read the same in the ").number(kStateCount - 1).put(" other states");
-  else
-    float_state.number(other_readings).put(" readings differ; ").put(other_state.c_str());
-  report.line(other_readings == 0, Rule::kNumberFloatState, float_state);
-  Text kept;
-  if (states_changed == 0)
-    kept.put("each of ").number(calls).put(" readings gave its caller's state back");
-  else
-    kept.number(states_changed).put(" of ").number(calls).put(" readings changed it; ").put(changed.c_str());
-  report.line(states_changed == 0, Rule::kNumberStateKept, kept);
+  report.tally(Rule::kNumberFloatState, other_readings, other_calls,
+               "every text read as from round to nearest", other_state);
+  report.tally(Rule::kNumberStateKept, states_changed, calls, "each reading gave its caller's state back", changed);
 }
 
 }  // namespace qvnprobe

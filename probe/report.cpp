@@ -69,6 +69,13 @@ void Report::line(bool passed, Rule rule, const Text& seen) {
   put("\n");
 }
 
+void Report::tally(Rule rule, int32_t faults, int32_t cases, const char* passed, const Text& first_fault) {
+  if (faults == 0)
+    line(true, rule, Text().number(cases).put(" cases: ").put(passed));
+  else
+    line(false, rule, Text().number(faults).put(" of ").number(cases).put(" cases failed; ").put(first_fault.c_str()));
+}
+
 int32_t Report::finish() {
   put(Text().put("qvnprobe: ").number(checks_).put(" checks, ").number(failures_).put(" FAILED\n").c_str());
   return length_;

@@ -34,6 +34,9 @@ class Report {
  public:
   Report(char* area, int32_t capacity);
   void line(bool passed, Rule rule, const Text& seen);
+  // One line for a rule checked `cases` times: what passing means, or how many cases
+  // failed and what the first of them saw.
+  void tally(Rule rule, int32_t faults, int32_t cases, const char* passed, const Text& first_fault);
   // Writes the totals; the length of the whole report.
   int32_t finish();
 

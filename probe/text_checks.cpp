@@ -82,11 +82,7 @@ void check_translation_table(Report& report, const uint8_t* table) {
   int32_t zeros = 0;
   for (int32_t b = 1; b < 256; ++b)
     if (table[b] == 0) seen.put(zeros++ == 0 ? "" : ", ").hex(static_cast<uint64_t>(b), 2);
-  if (zeros == 0) {
-    report.line(true, Rule::kTranslationTable, Text().put("no byte but 0 becomes 0"));
-    return;
-  }
-  report.line(false, Rule::kTranslationTable, Text().number(zeros).put(" bytes become 0: ").put(seen.c_str()));
+  report.tally(Rule::kTranslationTable, zeros, 255, "no byte but 0 becomes 0", Text().put("bytes that become 0: ").put(seen.c_str()));
 }
 
 // The classes qvncart tests, for tab and the printable ASCII bytes: the first row
@@ -110,19 +106,16 @@ const ClassRow* row_of(int c) {
 
 void check_char_classes(Report& report, const uint8_t* classes) {
   Text seen;
-  int32_t wrong = 0;
+  int32_t wrong = 0, checked = 0;
   for (int c = 0; c < 0x80; ++c) {
     const ClassRow* row = row_of(c);
     if (row == nullptr) continue;
+    ++checked;
     const bool as_wanted = (classes[c] & row->needs_one_of) != 0 && (classes[c] & row->must_not_have) == 0;
     if (as_wanted || wrong++ != 0) continue;
     seen.put("byte ").hex(static_cast<uint64_t>(c), 2).put(" has the classes ").hex(classes[c], 2);
   }
-  if (wrong == 0) {
-    report.line(true, Rule::kCharClass, Text().put("tab and the bytes 0x20 to 0x7e have the classes wanted"));
-    return;
-  }
-  report.line(false, Rule::kCharClass, Text().number(wrong).put(" bytes have other classes; ").put(seen.c_str()));
+  report.tally(Rule::kCharClass, wrong, checked, "tab and the bytes 0x20 to 0x7e have the classes wanted", seen);
 }
 
 }  // namespace
