@@ -62,5 +62,6 @@ int32_t Module::transform(qvn::CoordSystem* src, qvn::CoordSystem* dst, int32_t 
 void Module::release() const { methods_.release(); }
 int32_t Module::version(void* area) const { return tkvercn1_(area); }
 const void* Module::mcn_main(qvn::HostContext* ctx) const { return mcn_main_(ctx, 0); }
+void* Module::export_address(const char* name) const { return module_export(handle_, name); }
 
 }  // namespace qvnhost

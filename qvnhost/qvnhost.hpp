@@ -114,6 +114,7 @@ class Module {
   const void* image_information() const { return image_; }
   int32_t version(void* area) const;            // tkvercn1
   const void* mcn_main(qvn::HostContext* ctx) const;  // calls mcn_main again
+  void* export_address(const char* name) const;       // another export of the file, or null
 
  private:
   Module() = default;

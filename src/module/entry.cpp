@@ -5,7 +5,18 @@
 #include "host/float_state.hpp"
 #include "host/host_state.hpp"
 #include "module/entry.hpp"
+#include "module/method_table.hpp"
 #include "module/records.hpp"
+
+namespace qvn {
+namespace {
+
+constexpr char kNotice[] = QVN_NOTICE;
+constexpr ModuleDescriptor kDescriptor = module_descriptor(&fill_method_table);
+constinit const ImageBlock kImageBlock{image_information(kImageBlock.descriptors, kNotice), {&kDescriptor, nullptr}};
+
+}  // namespace
+}  // namespace qvn
 
 extern "C" {
 

@@ -3,13 +3,9 @@
 
 #include "definitions/projections/definition_text.hpp"
 #include "definitions/projections/setup_work.hpp"
-#include "host/bridge.hpp"
 
 namespace qvn {
 namespace {
-
-// The host format routine writes into an area of this size.
-constexpr int32_t kFormatArea = 10;
 
 void read_key(const char* key, CoordSystem* cs, OwnKey* out) {
   std::strncpy(out->key, key, kKeyCapacity - 1);
@@ -44,9 +40,8 @@ void read_own_keys(const ProjectionRow& row, CoordSystem* cs, OwnKeys* keys) {
       continue;
     }
     for (int32_t n = 1; n <= kNumberedKeys; ++n) {
-      char formed[kFormatArea] = {};
-      bridge::format(formed, kFormatArea, *k, n);
-      formed[kFormatArea - 1] = '\0';
+      char formed[kFormatArea];
+      form_numbered_key(*k, n, formed);
       read_key(formed, cs, &keys->items[keys->count++]);
     }
   }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "definitions/param_list.hpp"
+#include "definitions/projections/numbered_key.hpp"
 #include "definitions/projections/definition_text.hpp"
 #include "definitions/projections/registry.hpp"
 
@@ -42,10 +42,6 @@ struct SetupWork {
   // the rotated one of ob_tran.
   const ProjectionRow* inverse_of = nullptr;
 };
-
-// A key holding "%d" stands for the keys numbered 1 to kNumberedKeys.
-inline constexpr int32_t kNumberedKeys = 3;
-constexpr bool is_numbered(KeyName key) { return std::string_view(key).find("%d") != std::string_view::npos; }
 
 // How many lookup keys a row's key list stands for.
 constexpr int32_t own_key_count(const KeyName* keys) {
