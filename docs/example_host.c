@@ -120,11 +120,13 @@ static int32_t QVN_BRIDGE_ABI number_reader QVN_WITH_NUMBERS(qvn_number_request*
     length += piece_length;
   }
   digits[length] = '\0';
+  const int rounding = fegetround();
   fenv_t caller;
   feholdexcept(&caller);
   fesetround(FE_TONEAREST);
   *request->result = strtod(digits, NULL);
   fesetenv(&caller);
+  fesetround(rounding);  // mingw's fesetenv gives back the x87 state alone, not SSE's rounding
   request->count = used;
   return 0;
 }

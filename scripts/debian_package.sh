@@ -2,7 +2,7 @@
 # The release's Debian package, staged from the release's Linux tree and made with
 # dpkg-deb (scripts/release.sh runs it):
 #   scripts/debian_package.sh WORK DIST VERSION DESCRIPTION LINUX_TREE MANPAGE
-# The module and qvnconv go to /usr/lib/i386-linux-gnu/qvncart (qvnconv finds the
+# The module, the probe and qvnconv go to /usr/lib/i386-linux-gnu/qvncart (qvnconv finds the
 # module next to itself; /usr/bin/qvnconv links to it), the headers to
 # /usr/include/qvncart. The copyright file is LICENSE in Debian's machine-readable
 # format, the dependencies are dpkg-shlibdeps's, and times, owners and modes are fixed
@@ -20,7 +20,7 @@ rm -rf "$work"
 mkdir -p "$private" "$stage/usr/bin" "$stage/usr/include/qvncart" "$stage/usr/share/man/man1" "$doc" \
   "$stage/DEBIAN" "$stage/usr/share/lintian/overrides"
 
-install -m 0644 "$tree/lib/qvncart.so" "$private/qvncart.so"
+install -m 0644 "$tree/lib/qvncart.so" "$tree/lib/qvnprobe.so" "$private/"
 install -m 0755 "$tree/bin/qvnconv" "$private/qvnconv"
 ln -s "../lib/$triplet/qvncart/qvnconv" "$stage/usr/bin/qvnconv"
 install -m 0644 "$tree"/include/* "$stage/usr/include/qvncart/"
@@ -59,7 +59,7 @@ install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/linti
 # which qvnconv opens only for the CRSs of PROJ's database, is suggested.
 mkdir -p "$work/shlibs/debian"
 printf 'Source: qvncart\n\nPackage: qvncart\nArchitecture: i386\n' >"$work/shlibs/debian/control"
-depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnconv" 2>/dev/null |
+depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnprobe.so" -e"$private/qvnconv" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "debian_package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 # (the name's text may follow another printable byte, and begins qvnconv's messages)

@@ -34,12 +34,12 @@ QVN_BUILD_TARGETS=release_files bash scripts/build_windows.sh "$windows_build" >
 
 # shellcheck source=/dev/null
 source "$linux_build/release.env"
-linux_module=$module linux_qvnconv=$qvnconv linux_notices=$notices
+linux_module=$module linux_probe=$probe linux_qvnconv=$qvnconv linux_notices=$notices
 # shellcheck source=/dev/null
 source "$windows_build/release.env"
-windows_module=$module windows_qvnconv=$qvnconv windows_notices=$notices
+windows_module=$module windows_probe=$probe windows_qvnconv=$qvnconv windows_notices=$notices
 # shellcheck source=/dev/null
-source "$linux_build/release.env"  # the version, the description, the guide and the messages
+source "$linux_build/release.env"  # the version, the description, the guide, the messages, the probe's page
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -68,6 +68,8 @@ common() {  # the headers, the documentation and the licences of every archive
   local root=$1 notices=$2
   ship include/qvncart_host.h "$root/include/qvncart_host.h" 0644
   ship include/qvncart_host.hpp "$root/include/qvncart_host.hpp" 0644
+  ship include/qvnprobe.h "$root/include/qvnprobe.h" 0644
+  ship "$probe_page" "$root/doc/probe.md" 0644
   ship "$guide" "$root/doc/host-integration.md" 0644
   ship "$messages" "$root/doc/messages-275.txt" 0644
   ship docs/example_host.c "$root/doc/example_host.c" 0644
@@ -85,6 +87,7 @@ settle() {
 linux_name=qvncart-$version-linux-i386
 root="$work/$linux_name"
 ship "$linux_module" "$root/lib/qvncart.so" 0644 strip
+ship "$linux_probe" "$root/lib/qvnprobe.so" 0644 strip
 ship "$linux_qvnconv" "$root/bin/qvnconv" 0755 strip
 ship "$work/qvnconv.1" "$root/man/man1/qvnconv.1" 0644
 common "$root" "$linux_notices"
@@ -95,6 +98,7 @@ tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOUR
 windows_name=qvncart-$version-windows-i686
 root="$work/$windows_name"
 ship "$windows_module" "$root/qvncart.dll" 0644 i686-w64-mingw32-strip
+ship "$windows_probe" "$root/qvnprobe.dll" 0644 i686-w64-mingw32-strip
 ship "$windows_qvnconv" "$root/qvnconv.exe" 0755 i686-w64-mingw32-strip
 ship "$work/qvnconv.txt" "$root/doc/qvnconv.txt" 0644
 common "$root" "$windows_notices"
