@@ -39,7 +39,7 @@ host_point() { "$@" | tr -d '\r' | sed -n 2p; }
 # Every relative link of the shipped pages leads to a file of the same archive.
 for root in "$linux" "$windows"; do
   broken=$(cd "$root" && find . -name '*.md' | sort | while read -r page; do
-    grep -o ']([^)]*)' "$page" | sed 's/^](//; s/)$//; s/#.*//' | while read -r target; do
+    { grep -o ']([^)]*)' "$page" || true; } | sed 's/^](//; s/)$//; s/#.*//' | while read -r target; do
       case $target in '' | http://* | https://* | mailto:*) continue ;; esac
       [ -e "$(dirname "$page")/$target" ] || echo "$page links to $target, which the archive lacks"
     done
