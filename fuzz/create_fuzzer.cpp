@@ -18,25 +18,23 @@ namespace {
 
 using qvnfuzz::finding;
 
-// Error-variable values a failed create may leave: the magnitudes of the codes the
-// create service and the projection setups give (14 for a central latitude past a
-// pole, which PROJ refuses for every projection), -44, and 0 for a quiet end.
-bool is_create_error(int32_t e) {
-  static constexpr int32_t kKnown[] = {0,  -44, 1,  2,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16, 19,
-                                       21, 22,  23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
-                                       35, 37,  39, 40, 41, 42, 43, 46, 49, 50, 51, 99};
-  for (int32_t k : kKnown)
-    if (e == k) return true;
-  return false;
+// The codes of the module's error table (its CODE rows, not the spare numbers).
+constexpr bool is_code(int32_t c) {
+#define QVN_FUZZ_IS_CODE(c_name, cxx_name, code, transient, message, text, meaning) || c == (code)
+  return false QVN_ERROR_CODES(QVN_FUZZ_IS_CODE, QVN_NO_ROW);
+#undef QVN_FUZZ_IS_CODE
 }
 
-// Results a transform may give: 0 and the codes of the transform table.
-bool is_transform_result(int32_t r) {
-  static constexpr int32_t kKnown[] = {0, -14, -17, -18, -19, -20, -27, -38, -45, 33, 34};
-  for (int32_t k : kKnown)
-    if (r == k) return true;
-  return false;
+// Error-variable values a failed create may leave: a code's magnitude (a few codes of
+// the projection setups are positive), -44 (too many entries, left negative), and 0
+// for a quiet end.
+bool is_create_error(int32_t e) {
+  return e == 0 || e == qvn::kTooManyEntries || (e > 0 && (is_code(-e) || is_code(e)));
 }
+
+// Results a transform may give: a code of the table, or the system's numbers for a
+// domain and a range error (33, 34) that a projection step leaves.
+bool is_transform_result(int32_t r) { return is_code(r) || r == 33 || r == 34; }
 
 qvn::CoordSystem* geographic() {
   static qvn::CoordSystem* cs = [] {
