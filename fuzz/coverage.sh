@@ -23,6 +23,6 @@ existing=()
 for c in "${corpora[@]}"; do [ -d "$c" ] && existing+=("$c"); done
 LLVM_PROFILE_FILE="$build/$target-%p.profraw" ASAN_OPTIONS=detect_leaks=0 \
   "$build/fuzz/${target}_fuzzer" -runs=0 "${existing[@]}" >"$build/$target-coverage-run.log" 2>&1
-llvm-profdata-14 merge -sparse "$build"/$target-*.profraw -o "$build/$target.profdata"
+llvm-profdata-14 merge -sparse "$build/$target"-*.profraw -o "$build/$target.profdata"
 llvm-cov-14 report "$build/fuzz/${target}_fuzzer" -instr-profile="$build/$target.profdata" \
   "$here/src"

@@ -31,14 +31,16 @@ run() {
 }
 extra=("$@")
 seeds=("$here/fuzz/corpus/create" "$build/seeds/create")
-run create & create_pid=$!
+declare -A pids
+run create &
+pids[create]=$!
 seeds=("$here/fuzz/corpus/readers")
-run readers & readers_pid=$!
+run readers &
+pids[readers]=$!
 
 status=0
 for target in create readers; do
-  pid_var=${target}_pid
-  if wait "${!pid_var}"; then result=passed; else result=FAILED; status=1; fi
+  if wait "${pids[$target]}"; then result=passed; else result=FAILED; status=1; fi
   echo "== ${target}_fuzzer: $result (log: build-fuzz/$target-fuzz.log)"
   grep -E '^#[0-9]+.*(DONE|cov:)|stat::number_of_executed_units|FINDING|ERROR|SUMMARY' \
     "$build/$target-fuzz.log" | tail -n 4

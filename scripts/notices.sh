@@ -58,7 +58,7 @@ source_file() {
   fi
   dsc=$(find "$sources" -maxdepth 1 -name "${package}_*.dsc" | sort -V | tail -n 1)
   [ -n "$dsc" ] || fail "no source package $package in $sources (scripts/deps.sh fetches it with apt-get source)"
-  version=${dsc##*/${package}_}
+  version=${dsc##*/"${package}"_}
   version=${version%.dsc}
   upstream=${version%-*}
   if [[ $path == debian/* ]]; then

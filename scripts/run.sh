@@ -10,7 +10,7 @@ QVN_BUILD_TARGETS=qvnconv bash "$here/scripts/build.sh" build >/dev/null  # the 
 
 qvnconv="$here/build/tools/qvnconv"
 sample="$here/data/world_places.txt"
-wgs84="+proj=latlong +datum=WGS84"
+wgs84=(+proj=latlong +datum=WGS84)
 status=0
 convert() {
   local title=$1; shift
@@ -19,9 +19,9 @@ convert() {
 }
 
 convert "WGS84 to UTM zone 32 (metres; '*' where a place is beyond the zone's reach)" \
-  -r $wgs84 +to +proj=utm +zone=32 +datum=WGS84
+  -r "${wgs84[@]}" +to +proj=utm +zone=32 +datum=WGS84
 convert "WGS84 to Robinson (metres)" \
-  -r $wgs84 +to +proj=robin +datum=WGS84
+  -r "${wgs84[@]}" +to +proj=robin +datum=WGS84
 convert "WGS84 to the Potsdam datum (latitude first, degrees/minutes/seconds)" \
-  -r -s $wgs84 +to +proj=latlong +datum=potsdam
+  -r -s "${wgs84[@]}" +to +proj=latlong +datum=potsdam
 exit $status

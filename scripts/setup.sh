@@ -81,8 +81,8 @@ done
 # The hosts' locales of the tests: input locale, charmap, name.
 while read -r input charmap name; do
   # locale -a names them in lower case without hyphens (tr_TR.iso88599)
-  listed=$(printf '%s' "$name" | tr 'A-Z' 'a-z' | tr -d '-')
-  locale -a 2>/dev/null | tr 'A-Z' 'a-z' | grep -qx "$listed" || as_root localedef -i "$input" -f "$charmap" "$name"
+  listed=$(printf '%s' "$name" | tr '[:upper:]' '[:lower:]' | tr -d '-')
+  locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qx "$listed" || as_root localedef -i "$input" -f "$charmap" "$name"
 done <<'LOCALES'
 de_DE UTF-8 de_DE.UTF-8
 fr_FR UTF-8 fr_FR.UTF-8

@@ -38,9 +38,9 @@ step_windows() {
 run_windows_suite() {
   ctest --output-on-failure -j 2 && return 0
   local failed
-  failed=$(sed 's/^[0-9]*://' Testing/Temporary/LastTestsFailed.log)
+  failed=$(sed 's/^[0-9]*://' Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')
   ctest --output-on-failure --rerun-failed || return 1
-  echo "FLAKY under wine (failed once, passed when run again):" $failed
+  echo "FLAKY under wine (failed once, passed when run again): $failed"
 }
 
 step_asan() {
