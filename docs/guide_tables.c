@@ -26,8 +26,8 @@ typedef struct code_row {
   int code, transient, message;
   const char *text, *meaning;
 } code_row;
-#define CODE_ROW(c_name, cxx_name, code, transient, message, text, meaning) \
-  {#c_name, #cxx_name, code, transient, message, text, meaning},
+#define CODE_ROW(c_name, cxx_name, code, transient, text, meaning) \
+  {#c_name, #cxx_name, code, transient, QVN_MESSAGE_OF(code), text, meaning},
 static const code_row codes[] = {QVN_ERROR_CODES(CODE_ROW, QVN_NO_ROW)};
 #undef CODE_ROW
 

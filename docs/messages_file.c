@@ -14,8 +14,8 @@ typedef struct message_row {
   const char* text;
 } message_row;
 
-#define CODE_TEXT(c_name, cxx_name, code, transient, message, text, meaning) {message, text},
-#define SPARE_TEXT(code, transient, message, text) {message, text},
+#define CODE_TEXT(c_name, cxx_name, code, transient, text, meaning) {QVN_MESSAGE_OF(code), text},
+#define SPARE_TEXT(code, transient, text) {QVN_MESSAGE_OF(code), text},
 #define DATUM_TEXT(message, datum, text) {message, text},
 static const message_row rows[] = {QVN_ERROR_CODES(CODE_TEXT, SPARE_TEXT) QVN_DATUM_DEFINITIONS(DATUM_TEXT)};
 #undef CODE_TEXT

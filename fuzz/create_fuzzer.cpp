@@ -20,7 +20,7 @@ using qvnfuzz::finding;
 
 // The codes of the module's error table (its CODE rows, not the spare numbers).
 constexpr bool is_code(int32_t c) {
-#define QVN_FUZZ_IS_CODE(c_name, cxx_name, code, transient, message, text, meaning) || c == (code)
+#define QVN_FUZZ_IS_CODE(c_name, cxx_name, code, transient, text, meaning) || c == (code)
   return false QVN_ERROR_CODES(QVN_FUZZ_IS_CODE, QVN_NO_ROW);
 #undef QVN_FUZZ_IS_CODE
 }

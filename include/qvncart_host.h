@@ -461,8 +461,8 @@ typedef int32_t (*qvn_module_version)(void* area);  // copies a qvn_version_reco
 // Error codes, as left in the create and transform holders. The create service
 // reports a failure to the host as message QVN_MESSAGE_BASE + |code| of
 // QVN_MESSAGE_SET. The one table of them, with two kinds of rows:
-//   CODE(C name, C++ name, code, transient, message, text, what it means)
-//   SPARE(code, transient, message, text)
+//   CODE(C name, C++ name, code, transient, text, what it means)
+//   SPARE(code, transient, text)
 // A SPARE row is a number between -1 and -50 that no failure gives: a caller's own
 // value left in its error variable is still reported as its message, and the
 // module's transient table holds an entry for it.
@@ -470,189 +470,180 @@ typedef int32_t (*qvn_module_version)(void* area);  // copies a qvn_version_reco
 //   missing and the call goes on, 0 where the failure ends the call; the module's
 //   transient table is made of this column. 33 and 34 are the transform's own case:
 //   whatever the column, they cost their point alone (see their rows).
-// - message: the message number the code is reported as, QVN_MESSAGE_BASE + |code|.
 // - text: the message's text in qvnhost, the host that the module's tests and tools
 //   run in (a host keeps texts of its own), or NULL for none: 33, 34 and 50 share
 //   their messages with -33, -34 and -50, whose texts serve for both.
 #define QVN_ERROR_CODES(CODE, SPARE)                                                                \
-  CODE(QVN_OK, kOk, 0, 0, 90,                                                                       \
+  CODE(QVN_OK, kOk, 0, 0,                                                                           \
        NULL,                                                                                        \
        "no error")                                                                                  \
-  CODE(QVN_NO_ENTRY, kNoEntry, -1, 0, 91,                                                           \
+  CODE(QVN_NO_ENTRY, kNoEntry, -1, 0,                                                               \
        "definition has no entries",                                                                 \
        "the definition holds no entry (no \"+\" starts one)")                                       \
-  CODE(QVN_INIT_GIVEN, kInitGiven, -2, 0, 92,                                                       \
+  CODE(QVN_INIT_GIVEN, kInitGiven, -2, 0,                                                           \
        "init files are not supported",                                                              \
        "an init entry is given: the module reads no initialisation files")                          \
-  SPARE(-3, 0, 93, "unassigned error number")                                                       \
-  CODE(QVN_NO_PROJ, kNoProj, -4, 0, 94,                                                             \
+  SPARE(-3, 0, "unassigned error number")                                                           \
+  CODE(QVN_NO_PROJ, kNoProj, -4, 0,                                                                 \
        "definition has no proj entry",                                                              \
        "no proj entry")                                                                             \
-  CODE(QVN_UNKNOWN_PROJECTION, kUnknownProjection, -5, 0, 95,                                       \
+  CODE(QVN_UNKNOWN_PROJECTION, kUnknownProjection, -5, 0,                                           \
        "unknown projection name",                                                                   \
        "the proj value is no projection of the module")                                             \
-  CODE(QVN_ECCENTRICITY_ONE, kEccentricityOne, -6, 0, 96,                                           \
+  CODE(QVN_ECCENTRICITY_ONE, kEccentricityOne, -6, 0,                                               \
        "eccentricity squared is one",                                                               \
        "the eccentricity squared is 1")                                                             \
-  CODE(QVN_UNKNOWN_UNIT, kUnknownUnit, -7, 0, 97,                                                   \
+  CODE(QVN_UNKNOWN_UNIT, kUnknownUnit, -7, 0,                                                       \
        "unknown unit name",                                                                         \
        "the units value names no unit")                                                             \
-  CODE(QVN_BAD_BOOLEAN, kBadBoolean, -8, 0, 98,                                                     \
+  CODE(QVN_BAD_BOOLEAN, kBadBoolean, -8, 0,                                                         \
        "boolean value is not true or false",                                                        \
        "a boolean entry's value is not empty and begins with none of T, t, F, f")                   \
-  CODE(QVN_UNKNOWN_NAME, kUnknownName, -9, 0, 99,                                                   \
+  CODE(QVN_UNKNOWN_NAME, kUnknownName, -9, 0,                                                       \
        "unknown datum or ellipsoid name",                                                           \
        "the datum or ellps value names no datum or ellipsoid")                                      \
-  CODE(QVN_ZERO_RECIPROCAL_FLATTENING, kZeroReciprocalFlattening, -10, 0, 100,                      \
+  CODE(QVN_ZERO_RECIPROCAL_FLATTENING, kZeroReciprocalFlattening, -10, 0,                           \
        "reciprocal flattening is zero",                                                             \
        "rf is 0")                                                                                   \
-  SPARE(-11, 0, 101, "unassigned error number")                                                     \
-  SPARE(-12, 0, 102, "unassigned error number")                                                     \
-  CODE(QVN_BAD_RADIUS, kBadRadius, -13, 0, 103,                                                     \
+  SPARE(-11, 0, "unassigned error number")                                                          \
+  SPARE(-12, 0, "unassigned error number")                                                          \
+  CODE(QVN_BAD_RADIUS, kBadRadius, -13, 0,                                                          \
        "radius is not positive",                                                                    \
        "R is not greater than 0")                                                                   \
-  CODE(QVN_COORDINATE_OUT_OF_RANGE, kCoordinateOutOfRange, -14, 1, 104,                             \
+  CODE(QVN_COORDINATE_OUT_OF_RANGE, kCoordinateOutOfRange, -14, 1,                                  \
        "coordinate out of range",                                                                   \
        "a point is out of range: beyond a pole, a longitude beyond 10 radians, more than 90 "       \
        "degrees from a transverse Mercator's central meridian, or no geocentric conversion")        \
-  SPARE(-15, 1, 105, "unassigned error number")                                                     \
-  CODE(QVN_MALFORMED_ANGLE, kMalformedAngle, -16, 0, 106,                                           \
+  SPARE(-15, 1, "unassigned error number")                                                          \
+  CODE(QVN_MALFORMED_ANGLE, kMalformedAngle, -16, 0,                                                \
        "malformed angle",                                                                           \
        "an angle is malformed")                                                                     \
-  CODE(QVN_NO_CONVERGENCE_OR_NO_INVERSE, kNoConvergenceOrNoInverse, -17, 1, 107,                    \
+  CODE(QVN_NO_CONVERGENCE_OR_NO_INVERSE, kNoConvergenceOrNoInverse, -17, 1,                         \
        "iteration did not converge, or no inverse projection",                                      \
        "an inverse iteration does not converge, or the projected source has no inverse")            \
-  CODE(QVN_ISOMETRIC_NO_CONVERGENCE, kIsometricNoConvergence, -18, 1, 108,                          \
+  CODE(QVN_ISOMETRIC_NO_CONVERGENCE, kIsometricNoConvergence, -18, 1,                               \
        "latitude iteration did not converge",                                                       \
        "the latitude from the isometric latitude does not converge")                                \
-  CODE(QVN_SINE_BEYOND_ONE, kSineBeyondOne, -19, 1, 109,                                            \
+  CODE(QVN_SINE_BEYOND_ONE, kSineBeyondOne, -19, 1,                                                 \
        "sine argument beyond one",                                                                  \
        "an inverse sine met a value beyond 1 (clamped)")                                            \
-  CODE(QVN_OUTSIDE_DOMAIN, kOutsideDomain, -20, 1, 110,                                             \
+  CODE(QVN_OUTSIDE_DOMAIN, kOutsideDomain, -20, 1,                                                  \
        "point outside the projection's domain",                                                     \
        "the point lies where the projection is undefined, or its iteration does not converge")      \
-  CODE(QVN_SYMMETRIC_PARALLELS, kSymmetricParallels, -21, 0, 111,                                   \
+  CODE(QVN_SYMMETRIC_PARALLELS, kSymmetricParallels, -21, 0,                                        \
        "standard parallels are symmetric about the equator",                                        \
        "the standard parallels are symmetric about the equator")                                    \
-  CODE(QVN_BAD_LAT_1, kBadLat1, -22, 0, 112,                                                        \
+  CODE(QVN_BAD_LAT_1, kBadLat1, -22, 0,                                                             \
        "lat_1 cannot be used",                                                                      \
        "lat_1 is unusable for the projection")                                                      \
-  CODE(QVN_LAT_1_ZERO, kLat1Zero, -23, 0, 113,                                                      \
+  CODE(QVN_LAT_1_ZERO, kLat1Zero, -23, 0,                                                           \
        "lat_1 is zero",                                                                             \
        "lat_1 is 0")                                                                                \
-  CODE(QVN_BAD_LAT_TS, kBadLatTs, -24, 0, 114,                                                      \
+  CODE(QVN_BAD_LAT_TS, kBadLatTs, -24, 0,                                                           \
        "lat_ts cannot be used",                                                                     \
        "lat_ts is unusable for the projection")                                                     \
-  CODE(QVN_CONTROL_POINTS_COINCIDE, kControlPointsCoincide, -25, 0, 115,                            \
+  CODE(QVN_CONTROL_POINTS_COINCIDE, kControlPointsCoincide, -25, 0,                                 \
        "control points coincide",                                                                   \
        "two control points coincide")                                                               \
-  CODE(QVN_NO_O_PROJ, kNoOProj, -26, 0, 116,                                                        \
+  CODE(QVN_NO_O_PROJ, kNoOProj, -26, 0,                                                             \
        "o_proj entry is missing",                                                                   \
        "no o_proj entry")                                                                           \
-  CODE(QVN_BAD_W_OR_M, kBadWOrM, -27, 1, 117,                                                       \
+  CODE(QVN_BAD_W_OR_M, kBadWOrM, -27, 1,                                                            \
        "W or M is not positive",                                                                    \
        "W or M is not greater than 0")                                                              \
-  CODE(QVN_BAD_LSAT, kBadLsat, -28, 0, 118,                                                         \
+  CODE(QVN_BAD_LSAT, kBadLsat, -28, 0,                                                              \
        "lsat is out of range",                                                                      \
        "lsat is outside 1 to 5")                                                                    \
-  CODE(QVN_BAD_PATH, kBadPath, -29, 0, 119,                                                         \
+  CODE(QVN_BAD_PATH, kBadPath, -29, 0,                                                              \
        "path is out of range",                                                                      \
        "path is outside the range of its lsat")                                                     \
-  CODE(QVN_BAD_HEIGHT, kBadHeight, -30, 0, 120,                                                     \
+  CODE(QVN_BAD_HEIGHT, kBadHeight, -30, 0,                                                          \
        "height is not positive",                                                                    \
        "the height h is not greater than 0")                                                        \
-  CODE(QVN_BAD_SCALE_FACTOR, kBadScaleFactor, -31, 0, 121,                                          \
+  CODE(QVN_BAD_SCALE_FACTOR, kBadScaleFactor, -31, 0,                                               \
        "scale factor is not positive",                                                              \
        "the scale factor is not greater than 0")                                                    \
-  CODE(QVN_DEGENERATE_AZIMUTH_POLE, kDegenerateAzimuthPole, -32, 0, 122,                            \
+  CODE(QVN_DEGENERATE_AZIMUTH_POLE, kDegenerateAzimuthPole, -32, 0,                                 \
        "pole from azimuth is degenerate",                                                           \
        "the pole from an azimuth is degenerate")                                                    \
-  CODE(QVN_DEGENERATE_TWO_POINT, kDegenerateTwoPoint, -33, 0, 123,                                  \
+  CODE(QVN_DEGENERATE_TWO_POINT, kDegenerateTwoPoint, -33, 0,                                       \
        "two-point form is degenerate",                                                              \
        "the two-point form is degenerate")                                                          \
-  CODE(QVN_SPHERE_NOT_ALLOWED, kSphereNotAllowed, -34, 0, 124,                                      \
+  CODE(QVN_SPHERE_NOT_ALLOWED, kSphereNotAllowed, -34, 0,                                           \
        "a sphere is not allowed here",                                                              \
        "the projection needs an ellipsoid, not a sphere")                                           \
-  CODE(QVN_BAD_ZONE, kBadZone, -35, 0, 125,                                                         \
+  CODE(QVN_BAD_ZONE, kBadZone, -35, 0,                                                              \
        "zone is out of range",                                                                      \
        "zone is outside 1 to 60")                                                                   \
-  SPARE(-36, 0, 126, "unassigned error number")                                                     \
-  CODE(QVN_UNKNOWN_O_PROJ, kUnknownOProj, -37, 0, 127,                                              \
+  SPARE(-36, 0, "unassigned error number")                                                          \
+  CODE(QVN_UNKNOWN_O_PROJ, kUnknownOProj, -37, 0,                                                   \
        "o_proj names no projection",                                                                \
        "the o_proj value is no projection of the module")                                           \
-  CODE(QVN_GRID_SHIFT, kGridShift, -38, 1, 128,                                                     \
+  CODE(QVN_GRID_SHIFT, kGridShift, -38, 1,                                                          \
        "grid shift not available",                                                                  \
        "a grid shift is needed: the module reads no grid files")                                    \
-  CODE(QVN_BAD_N_OR_M, kBadNOrM, -39, 0, 129,                                                       \
+  CODE(QVN_BAD_N_OR_M, kBadNOrM, -39, 0,                                                            \
        "n or m is not positive",                                                                    \
        "n or m is not greater than 0")                                                              \
-  CODE(QVN_BAD_N, kBadN, -40, 0, 130,                                                               \
+  CODE(QVN_BAD_N, kBadN, -40, 0,                                                                    \
        "n is missing or out of range",                                                              \
        "n is absent, not greater than 0, or greater than 1")                                        \
-  CODE(QVN_LAT_MISSING, kLatMissing, -41, 0, 131,                                                   \
+  CODE(QVN_LAT_MISSING, kLatMissing, -41, 0,                                                        \
        "lat_1 or lat_2 is missing",                                                                 \
        "lat_1 or lat_2 is absent")                                                                  \
-  CODE(QVN_BAD_LAT_PAIR, kBadLatPair, -42, 0, 132,                                                  \
+  CODE(QVN_BAD_LAT_PAIR, kBadLatPair, -42, 0,                                                       \
        "lat_1 and lat_2 cannot be used together",                                                   \
        "lat_1 and lat_2 coincide, or are symmetric about the equator")                              \
-  CODE(QVN_BAD_LAT_0_PCONIC, kBadLat0Pconic, -43, 0, 133,                                           \
+  CODE(QVN_BAD_LAT_0_PCONIC, kBadLat0Pconic, -43, 0,                                                \
        "lat_0 is too far from the mean parallel",                                                   \
        "lat_0 lies 90 degrees or more from the middle parallel")                                    \
-  CODE(QVN_TOO_MANY_ENTRIES, kTooManyEntries, -44, 0, 134,                                          \
+  CODE(QVN_TOO_MANY_ENTRIES, kTooManyEntries, -44, 0,                                               \
        "definition has too many entries",                                                           \
        "more than 199 entries: left as -44 itself in the error variable, no message reported")      \
-  CODE(QVN_GEOCENTRIC_SETUP, kGeocentricSetup, -45, 0, 135,                                         \
+  CODE(QVN_GEOCENTRIC_SETUP, kGeocentricSetup, -45, 0,                                              \
        "geocentric conversion not possible",                                                        \
        "a geocentric side without z values, or a figure that gives no geocentric conversion")       \
-  CODE(QVN_BAD_PRIME_MERIDIAN_OR_CENTRAL_LATITUDE, kBadPrimeMeridianOrCentralLatitude, -46, 0, 136, \
+  CODE(QVN_BAD_PRIME_MERIDIAN_OR_CENTRAL_LATITUDE, kBadPrimeMeridianOrCentralLatitude, -46, 0,      \
        "prime meridian or central latitude cannot be used",                                         \
        "the pm value is neither a prime meridian nor an angle, or a geos lat_0 is not 0")           \
-  CODE(QVN_NO_SCRATCH_MEMORY, kNoScratchMemory, -47, 0, 137,                                        \
+  CODE(QVN_NO_SCRATCH_MEMORY, kNoScratchMemory, -47, 0,                                             \
        "host memory for the heights not available",                                                 \
        "a datum shift without z values needs zero heights of its own, and the host's memory "       \
        "services could not supply them")                                                            \
-  CODE(QVN_UNHANDLED_FAILURE, kUnhandledFailure, -48, 0, 138,                                      \
+  CODE(QVN_UNHANDLED_FAILURE, kUnhandledFailure, -48, 0,                                            \
        "internal failure: the call was abandoned",                                                  \
        "a C++ exception reached a service's entry (from the dependency, or thrown by a host "       \
        "routine): the call ends there, with what it had taken left to the host's memory services")  \
-  CODE(QVN_BAD_SWEEP, kBadSweep, -49, 0, 139,                                                       \
+  CODE(QVN_BAD_SWEEP, kBadSweep, -49, 0,                                                            \
        "sweep must be x or y",                                                                      \
        "sweep is neither x nor y")                                                                  \
-  CODE(QVN_BAD_NUMBER, kBadNumber, -50, 0, 140,                                                     \
+  CODE(QVN_BAD_NUMBER, kBadNumber, -50, 0,                                                          \
        "number cannot be read, or lat_0 is missing",                                                \
        "a number cannot be read")                                                                   \
-  CODE(QVN_BAD_PROJECTION_PARAMETER, kBadProjectionParameter, -99, 0, 189,                          \
+  CODE(QVN_BAD_PROJECTION_PARAMETER, kBadProjectionParameter, -99, 0,                               \
        "projection parameter n or m out of range",                                                  \
        "a shape parameter is out of range: fouc_s n outside 0 to 1, gn_sinu without both n and m")  \
-  CODE(QVN_NUMBER_UNREADABLE_OR_NO_LAT_0, kNumberUnreadableOrNoLat0, 50, 0, 140,                    \
+  CODE(QVN_NUMBER_UNREADABLE_OR_NO_LAT_0, kNumberUnreadableOrNoLat0, 50, 0,                         \
        NULL,                                                                                        \
        "lcca without lat_0")                                                                        \
-  CODE(QVN_CENTRAL_LATITUDE_ZERO, kCentralLatitudeZero, 51, 0, 141,                                 \
+  CODE(QVN_CENTRAL_LATITUDE_ZERO, kCentralLatitudeZero, 51, 0,                                      \
        "central latitude is zero",                                                                  \
        "lcca with lat_0 = 0")                                                                       \
-  CODE(QVN_DOMAIN_ERROR, kDomainError, 33, 0, 123,                                                  \
+  CODE(QVN_DOMAIN_ERROR, kDomainError, 33, 0,                                                       \
        NULL,                                                                                        \
        "a projection step reports a domain error: the transform marks the point, even in a call "   \
        "of one point")                                                                              \
-  CODE(QVN_RANGE_ERROR, kRangeError, 34, 0, 124,                                                    \
+  CODE(QVN_RANGE_ERROR, kRangeError, 34, 0,                                                         \
        NULL,                                                                                        \
        "a projection step reports a range error: the transform marks the point, even in a call of " \
        "one point")
 
-// A row's message number follows from its code.
-#define QVN_C_CHECK_MESSAGE(code, message) \
-  QVN_STATIC_ASSERT((message) == QVN_MESSAGE_BASE + ((code) < 0 ? -(code) : (code)), "message of " #code);
-#define QVN_C_CHECK_CODE(c_name, cxx_name, code, transient, message, text, meaning) \
-  QVN_C_CHECK_MESSAGE(code, message)
-#define QVN_C_CHECK_SPARE(code, transient, message, text) QVN_C_CHECK_MESSAGE(code, message)
-QVN_ERROR_CODES(QVN_C_CHECK_CODE, QVN_C_CHECK_SPARE)
-#undef QVN_C_CHECK_SPARE
-#undef QVN_C_CHECK_CODE
-#undef QVN_C_CHECK_MESSAGE
+// The message number a code is reported as.
+#define QVN_MESSAGE_OF(code) (QVN_MESSAGE_BASE + ((code) < 0 ? -(code) : (code)))
 
 // A row kind that a use of the table leaves out: QVN_ERROR_CODES(name it, QVN_NO_ROW).
 #define QVN_NO_ROW(...)
-#define QVN_C_ERROR_CODE(c_name, cxx_name, code, transient, message, text, meaning) c_name = (code),
+#define QVN_C_ERROR_CODE(c_name, cxx_name, code, transient, text, meaning) c_name = (code),
 enum qvn_error_code { QVN_ERROR_CODES(QVN_C_ERROR_CODE, QVN_NO_ROW) };
 #undef QVN_C_ERROR_CODE
 

@@ -118,7 +118,7 @@ using ModuleVersion = qvn_module_version;
 // ---------------------------------------------------------------------------------
 // Error codes (QVN_ERROR_CODES), each under the C++ name of its row.
 
-#define QVN_CXX_ERROR_CODE(c_name, cxx_name, code, transient, message, text, meaning) \
+#define QVN_CXX_ERROR_CODE(c_name, cxx_name, code, transient, text, meaning) \
   QVN_CXX_ENUMERATOR(c_name, cxx_name, code)
 enum ErrorCode : int32_t { QVN_ERROR_CODES(QVN_CXX_ERROR_CODE, QVN_NO_ROW) };
 #undef QVN_CXX_ERROR_CODE

@@ -117,7 +117,7 @@ struct CodeRow {
   int32_t code;
   int32_t message;
 };
-#define QVNPROBE_CODE_ROW(c_name, cxx_name, code, transient, message, text, meaning) {code, message},
+#define QVNPROBE_CODE_ROW(c_name, cxx_name, code, transient, text, meaning) {code, QVN_MESSAGE_OF(code)},
 constexpr CodeRow kCodeRows[] = {QVN_ERROR_CODES(QVNPROBE_CODE_ROW, QVN_NO_ROW)};
 #undef QVNPROBE_CODE_ROW
 

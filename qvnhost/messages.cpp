@@ -12,8 +12,8 @@ struct MessageRow {
   const char* text;  // null: no text of the row's own
 };
 
-#define QVN_CODE_TEXT(c_name, cxx_name, code, transient, message, text, meaning) {message, text},
-#define QVN_SPARE_TEXT(code, transient, message, text) {message, text},
+#define QVN_CODE_TEXT(c_name, cxx_name, code, transient, text, meaning) {QVN_MESSAGE_OF(code), text},
+#define QVN_SPARE_TEXT(code, transient, text) {QVN_MESSAGE_OF(code), text},
 constexpr MessageRow kErrorTexts[] = {QVN_ERROR_CODES(QVN_CODE_TEXT, QVN_SPARE_TEXT)};
 #undef QVN_SPARE_TEXT
 #undef QVN_CODE_TEXT

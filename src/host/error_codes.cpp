@@ -13,8 +13,8 @@ struct TransientRow {
   int32_t code;
   bool transient;
 };
-#define QVN_TRANSIENT_CODE(c_name, cxx_name, code, transient, message, text, meaning) {code, transient != 0},
-#define QVN_TRANSIENT_SPARE(code, transient, message, text) {code, transient != 0},
+#define QVN_TRANSIENT_CODE(c_name, cxx_name, code, transient, text, meaning) {code, transient != 0},
+#define QVN_TRANSIENT_SPARE(code, transient, text) {code, transient != 0},
 constexpr TransientRow kRows[] = {QVN_ERROR_CODES(QVN_TRANSIENT_CODE, QVN_TRANSIENT_SPARE)};
 #undef QVN_TRANSIENT_SPARE
 #undef QVN_TRANSIENT_CODE
