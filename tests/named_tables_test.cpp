@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "definitions/geodesy.hpp"
 #include "definitions/numbers.hpp"
 #include "module/entry.hpp"
 #include "qvnhost.hpp"
@@ -136,6 +137,20 @@ TEST_F(NamedTables, EllipsoidTextsReadAsNumbers) {
     EXPECT_GT(qvn::read_number_end(shape, &end), rf ? 190.0 : 6.3e6);
     EXPECT_EQ(*end, '\0');
   }
+}
+
+// The transform's WGS84 figures (the far side of a grid shift, the recognition of a
+// WGS84 datum) are the ellipsoid table's WGS84 row: its axis, and the eccentricity
+// squared of its reciprocal flattening.
+TEST_F(NamedTables, TransformFiguresOfWgs84AreTheTablesRow) {
+  const qvn::EllipsoidRow* row = qvn::table_search(qvn::kEllipsoids, "WGS84");
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(std::strncmp(row->shape, "rf=", 3), 0);
+  const double a = qvn::read_number(row->axis + 2), f = 1 / qvn::read_number(row->shape + 3);
+  EXPECT_EQ(a, qvn::kWgs84A);
+  EXPECT_EQ(a, qvn::kWgs84GridShiftFarSide.a);
+  EXPECT_NEAR(f * (2 - f), qvn::kWgs84GridShiftFarSide.es, 1e-18);
+  EXPECT_LT(std::fabs(f * (2 - f) - qvn::kWgs84RecognitionEs), qvn::kSameFigureTolerance);
 }
 
 // Each to-meter text is a number, or a number, "/" and a divisor.
