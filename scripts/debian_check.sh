@@ -17,8 +17,11 @@ check() {  # check WHAT EXPECTED ACTUAL
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-lintian --fail-on error,warning "$deb" 2>/dev/null && echo "ok: lintian, no error and no warning" ||
-  { echo "FAILED: lintian"; lintian "$deb"; failures=$((failures + 1)); }
+if lintian --fail-on error,warning "$deb" 2>/dev/null; then
+  echo "ok: lintian, no error and no warning"
+else
+  echo "FAILED: lintian"; lintian "$deb"; failures=$((failures + 1))
+fi
 
 if dpkg-query -W -f='${db:Status-Status}' qvncart 2>/dev/null | grep -qx installed; then
   echo "debian_check: qvncart is installed already; remove it first" >&2

@@ -28,7 +28,8 @@ gzip -9n <"$manpage" >"$stage/usr/share/man/man1/qvnconv.1.gz"
 install -m 0644 "$tree/doc/example_host.c" "$tree/doc/messages-275.txt" "$doc/"
 # Every page the archive ships, compressed as Debian keeps documentation.
 for text in "$tree"/doc/*.md "$tree/THIRD_PARTY_NOTICES.txt"; do
-  gzip -9n <"$text" >"$doc/$(basename "$text").gz"
+  name=$(basename "$text")
+  gzip -9nc -- "$text" >"$doc/$name.gz"
 done
 install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/qvncart"
 

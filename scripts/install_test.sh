@@ -25,6 +25,7 @@ check() {  # check WHAT EXPECTED ACTUAL
     echo "FAILED: $1"; diff <(echo "$2") <(echo "$3") | head -n 20; failures=$((failures + 1)); fi
 }
 # A program run as a user runs it: a plain PATH, no variable of ours, in this folder.
+# shellcheck disable=SC2317  # called through point, host_point and convert
 clean() { env -i PATH=/usr/bin:/bin HOME="$work" LC_ALL=C ${WINEPREFIX:+WINEPREFIX="$WINEPREFIX"} \
   ${WINEDEBUG:+WINEDEBUG="$WINEDEBUG"} "$@"; }
 # Status and output of a conversion, carriage returns dropped (wine writes them).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154  # version, module, probe, qvnconv, notices, guide, ...: the trees' release.env
 # Makes a release of the committed tree into dist/:
 #   qvncart-VERSION-linux-i386.tar.gz, qvncart-VERSION-windows-i686.zip,
 #   qvncart_VERSION-1_i386.deb and SHA256SUMS

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 release_in_clone() {  # release_in_clone PATH UMASK TZ LANG
   git clone -q --no-hardlinks "$here" "$1"
   git -C "$1" checkout -q "$commit"
-  (cd "$1" && umask "$2" && TZ=$3 LANG=$4 LC_ALL= bash scripts/release.sh >/dev/null)
+  (cd "$1" && umask "$2" && TZ=$3 LANG=$4 LC_ALL='' bash scripts/release.sh >/dev/null)
 }
 
 if [ $# -ge 1 ]; then
@@ -35,9 +35,10 @@ if [ "$(ls "$first")" != "$(ls "$second")" ]; then
   echo "FAILED: the runs made different files:"; diff <(ls "$first") <(ls "$second") || true
   same=0
 fi
-for file in $(ls "$first"); do
+for path in "$first"/*; do
+  file=$(basename "$path")
   [ -f "$second/$file" ] || continue
-  diffoscope --no-progress "$first/$file" "$second/$file" || { echo "FAILED: $file differs (diffoscope above)"; same=0; }
+  diffoscope --no-progress "$path" "$second/$file" || { echo "FAILED: $file differs (diffoscope above)"; same=0; }
 done
 [ "$same" = 1 ] || exit 1
 echo "the two releases are byte for byte the same:"
