@@ -34,6 +34,8 @@ class ModuleConversion {
   // The side's coordinates are angles: a geographic system, or ob_tran turning one.
   bool source_geographic() const;
   bool destination_geographic() const;
+  const qvn::CoordSystem& source_system() const { return *source_; }
+  const qvn::CoordSystem& destination_system() const { return *destination_; }
 
   // A definition with values that the module did not read whole (+lat_0=46,5 read as
   // 46), or with a towgs84 of other than 3 or 7 values: which side, the definition as
