@@ -106,6 +106,16 @@ const Row kRows[] = {
     {"PrimeMeridianAfterInverse", "-f %.6f", "+proj=utm +zone=1 +datum=WGS84", "+proj=latlong +datum=WGS84 +pm=bern",
      "500000 5000000\n"},
     {"LongitudeWrapAroundZero", "-f %.6f", kWgs84, kWgs84 + " +lon_wrap=0", "190 10\n"},
+    // Around 180 degrees 0 stays 0, as does a hair below it; a source's wrap too.
+    {"LongitudeWrapAround180", "-f %.12f", kWgs84, kWgs84 + " +lon_wrap=180",
+     "0 10\n360 10\n-360 10\n-1e-12 10\n1e-12 10\n180 10\n-180 10\n540 10\n359.9999999 10\n"},
+    {"LongitudeWrapAroundMinus180", "-f %.12f", kWgs84, kWgs84 + " +lon_wrap=-180", "0 10\n180 10\n-190 10\n190 10\n"},
+    {"SourceLongitudeWrap", "-f %.6f", kWgs84 + " +lon_wrap=180", kWgs84, "190 10\n-190 10\n370 10\n"},
+    // Input as cs2cs reads it: radians with an r, a byte-order mark before the first line,
+    // a height of positive infinity failing its point.
+    {"RadiansSuffix", "-f %.6f", kWgs84, kUtm32, "0.17r 0.9r\n-0.17R 0.9r x\n0.17rW 0.9r\n"},
+    {"ByteOrderMark", "", kWgs84, kUtm32, "\xEF\xBB\xBF" "10 52\n12 50\n"},
+    {"InfiniteHeightFailsThePoint", "", kWgs84, kUtm32, "10 52 inf tail\n10 52 1e400\n12 50 7\n"},
     {"NoNegativeZero", "-f %.2f", kWgs84, "+proj=tmerc +lon_0=10 +ellps=WGS84", "10 0\n10 0 -0\n"},
     // ob_tran turning a geographic system gives angles, written as angles.
     {"RotatedGeographic", "", "+proj=latlong +R=6370997", "+proj=ob_tran +o_proj=latlong +o_lat_p=40 +o_lon_p=10 +R=6370997",
@@ -360,6 +370,56 @@ TEST(Qvnconv, WhatTheModuleReadsButDoesNotApplyIsSaid) {
                               "\" names no datum (no +towgs84, +datum or +nadgrids), so qvncart shifts neither side "
                               "and leaves out the destination definition's +towgs84; cs2cs may take the source as "
                               "WGS84\n");
+}
+
+// A height that cs2cs would read only in part is refused as a malformed x or y is: the
+// line is reported and passed through, and the run fails.
+TEST(Qvnconv, HeightsThatAreNoNumbersAreRefused) {
+  const Outcome ours = run(QVNCONV, kWgs84 + " +to +proj=geocent +datum=WGS84",
+                           "10 52 100\n10 52 100m tail\n10 52 1,5\n10 52 Berlin\n", "bad_heights");
+  EXPECT_EQ(ours.status, 1);
+  EXPECT_EQ(ours.out,
+            "3875240.21\t683309.41 5002882.15\n10 52 100m tail\n10 52 1,5\n3875179.58\t683298.71 5002803.35 Berlin\n");
+  const std::string in = file_base("bad_heights") + ".in";
+  EXPECT_EQ(ours.err, "qvnconv: " + in + ":2: the height \"100m\" is no number (cs2cs would read only its start)\n"
+                      "qvnconv: " + in + ":3: the height \"1,5\" is no number (cs2cs would read only its start)\n");
+}
+
+// What converts nothing fails as a conversion does when its output cannot be written.
+TEST(Qvnconv, AnswersWithoutConversionFailWhenTheyCannotBeWritten) {
+  for (const char* option : {"-lp", "-lP", "-l", "-l=utm", "-h", "--version"}) {
+    const std::string base = file_base("full");
+    const int status = std::system((QVNCONV + " " + option + " >/dev/full 2>" + base + ".err").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << option << " " << status;
+    std::string err = read_file(base + ".err");
+    std::erase(err, '\r');
+    EXPECT_EQ(err, "qvnconv: cannot write the output: No space left on device\n") << option;
+    std::remove((base + ".err").c_str());
+  }
+}
+
+// A vertical grid and a vertical CRS are left out and said; --strict refuses them. A
+// +over destination after a source whose longitudes cs2cs brings into range is said.
+TEST(Qvnconv, VerticalPartsAndOverAreSaid) {
+  const std::string geoid = kWgs84 + " +geoidgrids=egm96_15.gtx";
+  const Outcome grid = run(QVNCONV, "--no-compare " + kWgs84 + " +to " + geoid, "10 52\n", "geoid");
+  EXPECT_EQ(grid.status, 0);
+  EXPECT_EQ(grid.err, "qvnconv: warning: the destination definition \"" + geoid +
+                          "\" has +geoidgrids=egm96_15.gtx; qvncart applies no vertical grid, so the heights pass "
+                          "that step unshifted\n");
+  const Outcome strict = run(QVNCONV, "--strict " + kWgs84 + " +to " + geoid, "10 52\n", "geoid_strict");
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.out, "");
+  const Outcome compound = run(QVNCONV, "--strict EPSG:4979 EPSG:4326+5773", "52 10\n", "compound");
+  EXPECT_EQ(compound.status, 2);
+  EXPECT_EQ(compound.err, "qvnconv: error: the destination CRS \"EPSG:4326+5773\" has the vertical CRS \"EGM96 "
+                          "height\", which qvncart does not convert: the heights pass as they were given\n");
+  const std::string source = kWgs84 + " +pm=10", destination = "+proj=eqc +datum=WGS84 +over";
+  const Outcome over = run(QVNCONV, "--no-compare " + source + " +to " + destination, "10 52\n", "over");
+  EXPECT_EQ(over.err, "qvnconv: warning: the destination definition \"" + destination +
+                          "\" has +over, and cs2cs brings the longitudes of the source definition \"" + source +
+                          "\" (with its +pm, +lon_0, +b or +R_ radius) into -180 to 180 degrees before projecting "
+                          "them; qvncart projects them as they are, so the answers may lie a whole turn apart\n");
 }
 
 // An answer that differs from cs2cs's is said once, after the output: how far, one point

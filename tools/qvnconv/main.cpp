@@ -24,6 +24,15 @@ namespace {
 
 constexpr int kDone = 0, kInputTrouble = 1, kCannotStart = 2;
 
+// An answer that converts nothing (help, the version, a list) has gone out, or the run
+// fails as a failed write of points does.
+int written(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "qvnconv: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+  return kInputTrouble;
+}
+
 // Batches converted side by side: one per core, up to 8, unless the user says.
 size_t conversion_count(int requested) {
   if (requested > 0) return static_cast<size_t>(requested);
@@ -44,14 +53,14 @@ int run(const qvnconv::Options& options) {
 
   if (options.version) {
     qvnconv::print_version(stdout, *module);
-    return kDone;
+    return written(kDone);
   }
   if (options.list) {
     qvnconv::print_lists(stdout, *options.list, host);
-    return kDone;
+    return written(kDone);
   }
   if (!options.list_id.empty()) {
-    if (qvnconv::print_projection(stdout, options.list_id)) return kDone;
+    if (qvnconv::print_projection(stdout, options.list_id)) return written(kDone);
     std::fprintf(stderr, "qvnconv: qvncart has no projection %s (qvnconv -lp lists those it has)\n",
                  options.list_id.c_str());
     return kCannotStart;
@@ -67,6 +76,7 @@ int run(const qvnconv::Options& options) {
     bool& latitude_first;
   } given[] = {{"source", given_source, source_latitude_first},
                {"destination", given_destination, destination_latitude_first}};
+  const auto given_text = [&](const std::string& side) { return side == "source" ? options.source : options.destination; };
   for (const auto& g : given) {
     if (!qvnconv::is_crs_reference(g.definition)) continue;
     std::string why;
@@ -77,6 +87,12 @@ int run(const qvnconv::Options& options) {
     }
     g.definition = crs->definition;
     g.latitude_first = crs->latitude_first;
+    if (!crs->vertical.empty()) {
+      std::fprintf(stderr, "qvnconv: %s: the %s CRS \"%s\" has the vertical CRS \"%s\", which qvncart does not "
+                   "convert: the heights pass as they were given\n", options.strict ? "error" : "warning", g.side,
+                   given_text(g.side).c_str(), crs->vertical.c_str());
+      if (options.strict) return kCannotStart;
+    }
   }
   // -r and -s reverse the order that the definitions give, as in cs2cs.
   const bool latitude_first_in =
@@ -216,7 +232,7 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(qvnconv::usage().c_str(), stdout);
-    return kDone;
+    return written(kDone);
   }
   static char output_buffer[1 << 16];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);

@@ -73,9 +73,10 @@ class ModuleConversion {
 
  private:
   // How a geographic result's longitude is brought into cs2cs's range, -180 to 180
-  // degrees, which the module leaves as its stages give it: not at all, wholly, or as
-  // before the destination's prime meridian is taken off (that side has +over).
-  enum class LongitudeRange { kAsGiven, kWrapped, kWrappedBeforeDestinationMeridian };
+  // degrees, which the module leaves as its stages give it: not at all, wholly, as
+  // before the destination's prime meridian is taken off (that side has +over), or
+  // around the destination's +lon_wrap centre as cs2cs brings it there.
+  enum class LongitudeRange { kAsGiven, kWrapped, kWrappedBeforeDestinationMeridian, kAroundWrapCentre };
   static LongitudeRange longitude_range(const qvn::CoordSystem& source, const qvn::CoordSystem& destination);
 
   ModuleConversion(qvnhost::Host& host, const qvnhost::Module& module) : host_(host), module_(module) {}
