@@ -39,6 +39,9 @@ Outcome run(const std::string& program, const std::string& arguments, const std:
 
 const char* const kQvnconvCommand = std::getenv("QVNCONV_COMMAND");
 const std::string QVNCONV = kQvnconvCommand != nullptr ? kQvnconvCommand : QVNCONV_EXE;
+// With PROJ's database named, as the Windows program needs it for CRS codes and for
+// cs2cs's answers as cs2cs finds them (on Linux PROJ finds it there by itself).
+const std::string QVNCONV_WITH_DATABASE = "PROJ_DATA=/usr/share/proj " + QVNCONV;
 
 const std::string kWgs84 = "+proj=latlong +datum=WGS84";
 const std::string kUtm32 = "+proj=utm +zone=32 +datum=WGS84";
@@ -393,7 +396,9 @@ TEST(Qvnconv, AnswersWithoutConversionFailWhenTheyCannotBeWritten) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << option << " " << status;
     std::string err = read_file(base + ".err");
     std::erase(err, '\r');
-    EXPECT_EQ(err, "qvnconv: cannot write the output: No space left on device\n") << option;
+    // The reason is the C library's: msvcrt's under wine says "Input/output error".
+    EXPECT_EQ(err.rfind("qvnconv: cannot write the output: ", 0), 0u) << option << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << option << ": " << err;
     std::remove((base + ".err").c_str());
   }
 }
@@ -410,7 +415,7 @@ TEST(Qvnconv, VerticalPartsAndOverAreSaid) {
   const Outcome strict = run(QVNCONV, "--strict " + kWgs84 + " +to " + geoid, "10 52\n", "geoid_strict");
   EXPECT_EQ(strict.status, 2);
   EXPECT_EQ(strict.out, "");
-  const Outcome compound = run(QVNCONV, "--strict EPSG:4979 EPSG:4326+5773", "52 10\n", "compound");
+  const Outcome compound = run(QVNCONV_WITH_DATABASE, "--strict EPSG:4979 EPSG:4326+5773", "52 10\n", "compound");
   EXPECT_EQ(compound.status, 2);
   EXPECT_EQ(compound.err, "qvnconv: error: the destination CRS \"EPSG:4326+5773\" has the vertical CRS \"EGM96 "
                           "height\", which qvncart does not convert: the heights pass as they were given\n");
@@ -455,16 +460,16 @@ TEST(Qvnconv, AnswersUnlikeCs2csAreSaidWithTheirReason) {
         "+ellps=WGS84 +type=crs\""}},
   };
   for (const auto& c : cases) {
-    const Outcome ours = run(QVNCONV, c.arguments, c.input, c.name);
+    const Outcome ours = run(QVNCONV_WITH_DATABASE, c.arguments, c.input, c.name);
     EXPECT_EQ(ours.status, 0) << c.name << ": " << ours.err;
     for (const std::string& words : c.said) EXPECT_NE(ours.err.find(words), std::string::npos) << words << "\n" << ours.err;
     EXPECT_NE(ours.err.find("qvnconv: warning: "), std::string::npos) << ours.err;
     // --strict makes the difference an error; --no-compare checks nothing.
-    const Outcome strict = run(QVNCONV, "--strict " + c.arguments, c.input, std::string(c.name) + "_strict");
+    const Outcome strict = run(QVNCONV_WITH_DATABASE, "--strict " + c.arguments, c.input, std::string(c.name) + "_strict");
     EXPECT_EQ(strict.status, 1) << c.name << ": " << strict.err;
     EXPECT_EQ(strict.out, ours.out);
     EXPECT_NE(strict.err.find("qvnconv: error: "), std::string::npos) << strict.err;
-    const Outcome unchecked = run(QVNCONV, "--no-compare " + c.arguments, c.input, std::string(c.name) + "_off");
+    const Outcome unchecked = run(QVNCONV_WITH_DATABASE, "--no-compare " + c.arguments, c.input, std::string(c.name) + "_off");
     EXPECT_EQ(unchecked.err.find("cs2cs's answer"), std::string::npos) << unchecked.err;
   }
   // The sample is the first thousand points converted and then one in a thousand: a
@@ -474,8 +479,8 @@ TEST(Qvnconv, AnswersUnlikeCs2csAreSaidWithTheirReason) {
   std::string input;
   for (int i = 0; i < 6000; ++i) input += i == 4500 ? "175 10\n" : "10 52\n";
   const std::string over = "--threads 1 -f %.3f " + kWgs84 + " +pm=10 +to +proj=eqc +datum=WGS84 +over";
-  const Outcome sampled = run(QVNCONV, over, input, "sampled");
-  const Outcome every = run(QVNCONV, "--compare " + over, input, "every");
+  const Outcome sampled = run(QVNCONV_WITH_DATABASE, over, input, "sampled");
+  const Outcome every = run(QVNCONV_WITH_DATABASE, "--compare " + over, input, "every");
   EXPECT_EQ(sampled.err.find("points checked"), std::string::npos) << sampled.err;
   EXPECT_NE(every.err.find("1 of 6000 points checked differ from cs2cs's answer"), std::string::npos) << every.err;
   EXPECT_TRUE(sampled.out == every.out);

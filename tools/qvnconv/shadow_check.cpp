@@ -126,6 +126,9 @@ void ShadowCheck::run() {
     if (proj->context == nullptr) {
       unavailable_ = "PROJ cannot start";
     } else {
+      // PROJ's messages (no database, a point out of range) are its own: the check says
+      // what matters itself.
+      api->log_func(proj->context, nullptr, [](void*, int, const char*) {});
       api->log_level(proj->context, PJ_LOG_NONE);
       const std::string source = as_crs(source_.crs), destination = as_crs(destination_.crs);
       PJ* source_crs = api->create(proj->context, source.c_str());
