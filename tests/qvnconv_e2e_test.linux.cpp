@@ -39,6 +39,9 @@ Outcome run(const std::string& program, const std::string& arguments, const std:
 
 const char* const kQvnconvCommand = std::getenv("QVNCONV_COMMAND");
 const std::string QVNCONV = kQvnconvCommand != nullptr ? kQvnconvCommand : QVNCONV_EXE;
+// With PROJ's database named, as the Windows program needs it for CRS codes and for
+// cs2cs's answers as cs2cs finds them (on Linux PROJ finds it there by itself).
+const std::string QVNCONV_WITH_DATABASE = "PROJ_DATA=/usr/share/proj " + QVNCONV;
 
 const std::string kWgs84 = "+proj=latlong +datum=WGS84";
 const std::string kUtm32 = "+proj=utm +zone=32 +datum=WGS84";
@@ -106,6 +109,16 @@ const Row kRows[] = {
     {"PrimeMeridianAfterInverse", "-f %.6f", "+proj=utm +zone=1 +datum=WGS84", "+proj=latlong +datum=WGS84 +pm=bern",
      "500000 5000000\n"},
     {"LongitudeWrapAroundZero", "-f %.6f", kWgs84, kWgs84 + " +lon_wrap=0", "190 10\n"},
+    // Around 180 degrees 0 stays 0, as does a hair below it; a source's wrap too.
+    {"LongitudeWrapAround180", "-f %.12f", kWgs84, kWgs84 + " +lon_wrap=180",
+     "0 10\n360 10\n-360 10\n-1e-12 10\n1e-12 10\n180 10\n-180 10\n540 10\n359.9999999 10\n"},
+    {"LongitudeWrapAroundMinus180", "-f %.12f", kWgs84, kWgs84 + " +lon_wrap=-180", "0 10\n180 10\n-190 10\n190 10\n"},
+    {"SourceLongitudeWrap", "-f %.6f", kWgs84 + " +lon_wrap=180", kWgs84, "190 10\n-190 10\n370 10\n"},
+    // Input as cs2cs reads it: radians with an r, a byte-order mark before the first line,
+    // a height of positive infinity failing its point.
+    {"RadiansSuffix", "-f %.6f", kWgs84, kUtm32, "0.17r 0.9r\n-0.17R 0.9r x\n0.17rW 0.9r\n"},
+    {"ByteOrderMark", "", kWgs84, kUtm32, "\xEF\xBB\xBF" "10 52\n12 50\n"},
+    {"InfiniteHeightFailsThePoint", "", kWgs84, kUtm32, "10 52 inf tail\n10 52 1e400\n12 50 7\n"},
     {"NoNegativeZero", "-f %.2f", kWgs84, "+proj=tmerc +lon_0=10 +ellps=WGS84", "10 0\n10 0 -0\n"},
     // ob_tran turning a geographic system gives angles, written as angles.
     {"RotatedGeographic", "", "+proj=latlong +R=6370997", "+proj=ob_tran +o_proj=latlong +o_lat_p=40 +o_lon_p=10 +R=6370997",
@@ -257,7 +270,7 @@ TEST(Qvnconv, HelpAndUsageErrors) {
 // to the module on purpose are not.
 TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
   const std::string nad27 = "+proj=latlong +datum=NAD27";
-  const Outcome grid = run(QVNCONV, nad27 + " +to +proj=latlong +datum=NAD83", "-122.4 37.8\n", "grid");
+  const Outcome grid = run(QVNCONV, "--no-compare " + nad27 + " +to +proj=latlong +datum=NAD83", "-122.4 37.8\n", "grid");
   EXPECT_EQ(grid.status, 0);
   EXPECT_EQ(grid.out, "122d24'W\t37d48'N 0.000\n");
   EXPECT_EQ(grid.err, "qvnconv: warning: the source definition \"" + nad27 +
@@ -282,7 +295,7 @@ TEST(Qvnconv, WhatTheModuleLeavesOutIsSaid) {
   // A towgs84 value that is no number makes every shifted point fail; with --lenient
   // the definition is taken all the same, and the reason is said.
   const std::string bad_shift = "+proj=latlong +ellps=intl +towgs84=1,abc,3";
-  const Outcome shift = run(QVNCONV, "--lenient " + bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
+  const Outcome shift = run(QVNCONV, "--no-compare --lenient " + bad_shift + " +to " + kWgs84, "10 52\n", "bad_shift");
   EXPECT_EQ(shift.status, 0);
   EXPECT_EQ(shift.out, "*\t* inf\n");
   EXPECT_EQ(shift.err, "qvnconv: warning: the source definition \"" + bad_shift +
@@ -345,7 +358,7 @@ TEST(Qvnconv, WhatTheModuleReadsButDoesNotApplyIsSaid) {
        "takes its +ellps=GRS80 in place of +datum=potsdam's +ellps=bessel (cs2cs may keep the datum's)"},
   };
   for (const auto& c : cases) {
-    const Outcome ours = run(QVNCONV, kWgs84 + " +to " + c.destination, "10 52\n", "not_applied");
+    const Outcome ours = run(QVNCONV, "--no-compare " + kWgs84 + " +to " + c.destination, "10 52\n", "not_applied");
     EXPECT_EQ(ours.status, 0) << c.destination;
     EXPECT_EQ(ours.err, "qvnconv: warning: the destination definition \"" + c.destination + "\" " + c.warning + "\n");
   }
@@ -360,6 +373,117 @@ TEST(Qvnconv, WhatTheModuleReadsButDoesNotApplyIsSaid) {
                               "\" names no datum (no +towgs84, +datum or +nadgrids), so qvncart shifts neither side "
                               "and leaves out the destination definition's +towgs84; cs2cs may take the source as "
                               "WGS84\n");
+}
+
+// A height that cs2cs would read only in part is refused as a malformed x or y is: the
+// line is reported and passed through, and the run fails.
+TEST(Qvnconv, HeightsThatAreNoNumbersAreRefused) {
+  const Outcome ours = run(QVNCONV, kWgs84 + " +to +proj=geocent +datum=WGS84",
+                           "10 52 100\n10 52 100m tail\n10 52 1,5\n10 52 Berlin\n", "bad_heights");
+  EXPECT_EQ(ours.status, 1);
+  EXPECT_EQ(ours.out,
+            "3875240.21\t683309.41 5002882.15\n10 52 100m tail\n10 52 1,5\n3875179.58\t683298.71 5002803.35 Berlin\n");
+  const std::string in = file_base("bad_heights") + ".in";
+  EXPECT_EQ(ours.err, "qvnconv: " + in + ":2: the height \"100m\" is no number (cs2cs would read only its start)\n"
+                      "qvnconv: " + in + ":3: the height \"1,5\" is no number (cs2cs would read only its start)\n");
+}
+
+// What converts nothing fails as a conversion does when its output cannot be written.
+TEST(Qvnconv, AnswersWithoutConversionFailWhenTheyCannotBeWritten) {
+  for (const char* option : {"-lp", "-lP", "-l", "-l=utm", "-h", "--version"}) {
+    const std::string base = file_base("full");
+    const int status = std::system((QVNCONV + " " + option + " >/dev/full 2>" + base + ".err").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << option << " " << status;
+    std::string err = read_file(base + ".err");
+    std::erase(err, '\r');
+    // The reason is the C library's: msvcrt's under wine says "Input/output error".
+    EXPECT_EQ(err.rfind("qvnconv: cannot write the output: ", 0), 0u) << option << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << option << ": " << err;
+    std::remove((base + ".err").c_str());
+  }
+}
+
+// A vertical grid and a vertical CRS are left out and said; --strict refuses them. A
+// +over destination after a source whose longitudes cs2cs brings into range is said.
+TEST(Qvnconv, VerticalPartsAndOverAreSaid) {
+  const std::string geoid = kWgs84 + " +geoidgrids=egm96_15.gtx";
+  const Outcome grid = run(QVNCONV, "--no-compare " + kWgs84 + " +to " + geoid, "10 52\n", "geoid");
+  EXPECT_EQ(grid.status, 0);
+  EXPECT_EQ(grid.err, "qvnconv: warning: the destination definition \"" + geoid +
+                          "\" has +geoidgrids=egm96_15.gtx; qvncart applies no vertical grid, so the heights pass "
+                          "that step unshifted\n");
+  const Outcome strict = run(QVNCONV, "--strict " + kWgs84 + " +to " + geoid, "10 52\n", "geoid_strict");
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.out, "");
+  const Outcome compound = run(QVNCONV_WITH_DATABASE, "--strict EPSG:4979 EPSG:4326+5773", "52 10\n", "compound");
+  EXPECT_EQ(compound.status, 2);
+  EXPECT_EQ(compound.err, "qvnconv: error: the destination CRS \"EPSG:4326+5773\" has the vertical CRS \"EGM96 "
+                          "height\", which qvncart does not convert: the heights pass as they were given\n");
+  const std::string source = kWgs84 + " +pm=10", destination = "+proj=eqc +datum=WGS84 +over";
+  const Outcome over = run(QVNCONV, "--no-compare " + source + " +to " + destination, "10 52\n", "over");
+  EXPECT_EQ(over.err, "qvnconv: warning: the destination definition \"" + destination +
+                          "\" has +over, and cs2cs brings the longitudes of the source definition \"" + source +
+                          "\" (with its +pm, +lon_0, +b or +R_ radius) into -180 to 180 degrees before projecting "
+                          "them; qvncart projects them as they are, so the answers may lie a whole turn apart\n");
+}
+
+// An answer that differs from cs2cs's is said once, after the output: how far, one point
+// and why, from what PROJ reports of the operation that cs2cs takes for it. Each case
+// holds the words that its reason must have.
+TEST(Qvnconv, AnswersUnlikeCs2csAreSaidWithTheirReason) {
+  const struct {
+    const char* name;
+    std::string arguments, input;
+    std::vector<std::string> said;
+  } cases[] = {
+      // cs2cs takes the transformation of the point's area, qvnconv one fixed shift.
+      {"area_operation", "EPSG:4326 EPSG:24048", "12.23 103.82\n",
+       {"1 of 1 points checked differ from cs2cs's answer by more than 1 mm, by up to 187.",
+        "12.23 103.82 0.000 becomes ", "\"axis order change (2D) + Inverse of Indian 1975 to WGS 84 (4) + UTM zone 48N\"",
+        "accuracy 3 m", "for \"Thailand - onshore.\"", "PROJ's steps: +proj=pipeline",
+        "qvncart converts EPSG:24048 as \"+proj=utm +zone=48 +ellps=evrst30 +towgs84=210,814,289"}},
+      // A named datum outside its area: cs2cs shifts nothing.
+      {"datum_outside_its_area", "-f %.6f " + kWgs84 + " +to +proj=latlong +datum=potsdam", "-2 53\n",
+       {"by up to 167.", "-2 53 0.000 becomes -2.00065291 53.0014505 0.000 here and -2 53 0.000 in cs2cs",
+        "a ballpark one that shifts no datum"}},
+      // cs2cs shifts the height through the datums for a definition it cannot write as WKT.
+      {"height", "-f %.6f +proj=latlong +ellps=intl +towgs84=1,2,3 +to +proj=merc +datum=WGS84 +over", "10 52 0\n",
+       {"only the heights differ: qvnconv writes the height as it was given, cs2cs writes it shifted through the "
+        "datums"}},
+      // A longitude that cs2cs brings into range before the projection, and qvnconv does not.
+      {"turn", "-f %.3f " + kWgs84 + " +pm=10 +to +proj=eqc +datum=WGS84 +over", "175 10\n",
+       {"by up to 40075.0 km: 175 10 0.000 becomes 20594105.797 1113194.908 0.000 here and -19480910.889 "
+        "1113194.908 0.000 in cs2cs"}},
+      // cs2cs refuses what qvnconv converts.
+      {"refused", "--lenient " + kWgs84 + " +to +proj=merc +lon_0=1O +ellps=WGS84", "10 52\n",
+       {"no answer of cs2cs's to check the points with: PROJ refuses the destination \"+proj=merc +lon_0=1O "
+        "+ellps=WGS84 +type=crs\""}},
+  };
+  for (const auto& c : cases) {
+    const Outcome ours = run(QVNCONV_WITH_DATABASE, c.arguments, c.input, c.name);
+    EXPECT_EQ(ours.status, 0) << c.name << ": " << ours.err;
+    for (const std::string& words : c.said) EXPECT_NE(ours.err.find(words), std::string::npos) << words << "\n" << ours.err;
+    EXPECT_NE(ours.err.find("qvnconv: warning: "), std::string::npos) << ours.err;
+    // --strict makes the difference an error; --no-compare checks nothing.
+    const Outcome strict = run(QVNCONV_WITH_DATABASE, "--strict " + c.arguments, c.input, std::string(c.name) + "_strict");
+    EXPECT_EQ(strict.status, 1) << c.name << ": " << strict.err;
+    EXPECT_EQ(strict.out, ours.out);
+    EXPECT_NE(strict.err.find("qvnconv: error: "), std::string::npos) << strict.err;
+    const Outcome unchecked = run(QVNCONV_WITH_DATABASE, "--no-compare " + c.arguments, c.input, std::string(c.name) + "_off");
+    EXPECT_EQ(unchecked.err.find("cs2cs's answer"), std::string::npos) << unchecked.err;
+  }
+  // The sample is the first thousand points converted and then one in a thousand: a
+  // difference in point 4501 alone is seen by --compare only (with one conversion, the
+  // two halves of the input take turns at it, in either order, so that point is the
+  // 1501st or the 4501st converted). The same answers with and without it.
+  std::string input;
+  for (int i = 0; i < 6000; ++i) input += i == 4500 ? "175 10\n" : "10 52\n";
+  const std::string over = "--threads 1 -f %.3f " + kWgs84 + " +pm=10 +to +proj=eqc +datum=WGS84 +over";
+  const Outcome sampled = run(QVNCONV_WITH_DATABASE, over, input, "sampled");
+  const Outcome every = run(QVNCONV_WITH_DATABASE, "--compare " + over, input, "every");
+  EXPECT_EQ(sampled.err.find("points checked"), std::string::npos) << sampled.err;
+  EXPECT_NE(every.err.find("1 of 6000 points checked differ from cs2cs's answer"), std::string::npos) << every.err;
+  EXPECT_TRUE(sampled.out == every.out);
 }
 
 // A value that the module reads only in part (a decimal comma, a letter O for a zero)
@@ -395,7 +519,7 @@ TEST(Qvnconv, ValuesNotReadWholeAreRefusedAsCs2csRefusesThem) {
                             "; --lenient converts with that\n");
   }
   // The issue's own example: 55 km off when lat_0 is taken as 46.
-  const Outcome lenient = run(QVNCONV, "--lenient -f %.3f " + kWgs84 + " +to " + cases[0].definition, "10 52\n",
+  const Outcome lenient = run(QVNCONV, "--no-compare --lenient -f %.3f " + kWgs84 + " +to " + cases[0].definition, "10 52\n",
                               "lenient");
   EXPECT_EQ(lenient.status, 0);
   EXPECT_EQ(lenient.out, "1181938.178\t7288954.367 0.000\n");

@@ -142,6 +142,24 @@ TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {
       {"10 nan", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
       {"inf 1", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
       {"0x10 1", plain, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      // Radians, as cs2cs reads an r after a lone number.
+      {"0.17r -0.9R", geo, LineKind::kPoint, 0.17 * 180 / M_PI, -0.9 * 180 / M_PI, 0, ""},
+      {"0.17rW 1", geo, LineKind::kPoint, -0.17 * 180 / M_PI, 1, 0, ""},
+      {"10d30'r 52", geo, LineKind::kNoCoordinates, 0, 0, 0, ""},
+      // A height is read whole or refused where cs2cs would read a number from its start;
+      // a height of positive infinity fails the point, as in cs2cs; other words are text.
+      {"10 52 100m tail", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 1,5", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 0x10", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 5e", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 nan", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 -inf", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 .5x", geo, LineKind::kBadHeight, 0, 0, 0, ""},
+      {"10 52 inf tail", geo, LineKind::kPoint, NAN, NAN, HUGE_VAL, " tail"},
+      {"10 52 +Infinity", geo, LineKind::kPoint, NAN, NAN, HUGE_VAL, ""},
+      {"10 52 1e400", geo, LineKind::kPoint, NAN, NAN, HUGE_VAL, ""},
+      {"10 52 - x", geo, LineKind::kPoint, 10, 52, 0, " - x"},
+      {"10 52 .", geo, LineKind::kPoint, 10, 52, 0, " ."},
       {"", geo, LineKind::kText, 0, 0, 0, ""},
       {" \t ", geo, LineKind::kText, 0, 0, 0, ""},
       {"# 10 52", geo, LineKind::kText, 0, 0, 0, ""},
@@ -151,8 +169,9 @@ TEST(ParseLine, ReadsCoordinatesAndKeepsTheRest) {
     const auto parsed = qvnconv::parse_line(line, c.syntax);
     ASSERT_EQ(parsed.kind, c.kind) << c.line;
     if (c.kind != LineKind::kPoint) continue;
-    EXPECT_NEAR(parsed.x, c.x, 1e-12) << c.line;
-    EXPECT_NEAR(parsed.y, c.y, 1e-12) << c.line;
+    EXPECT_EQ(std::isnan(parsed.x), std::isnan(c.x)) << c.line;
+    if (!std::isnan(c.x)) EXPECT_NEAR(parsed.x, c.x, 1e-12) << c.line;
+    if (!std::isnan(c.y)) EXPECT_NEAR(parsed.y, c.y, 1e-12) << c.line;
     EXPECT_EQ(parsed.z, c.z) << c.line;
     EXPECT_EQ(line.substr(parsed.coordinates_end), c.rest) << c.line;
   }
@@ -185,9 +204,11 @@ TEST(ParseLine, ReadsEachTokenAsTheTokenReadersDo) {
       } else {
         readable = qvnconv::read_number(token, expected);
       }
+      // The token as a height as well: one that is no whole number refuses the line.
       const auto parsed = qvnconv::parse_line(line, {geographic, false});
-      ASSERT_EQ(parsed.kind == qvnconv::LineKind::kPoint, readable) << token << " " << geographic;
-      if (!readable) continue;
+      const bool point = parsed.kind == qvnconv::LineKind::kPoint || parsed.kind == qvnconv::LineKind::kBadHeight;
+      ASSERT_EQ(point, readable) << token << " " << geographic;
+      if (!readable || parsed.kind != qvnconv::LineKind::kPoint) continue;
       for (const double value : {parsed.x, parsed.y}) {
         ASSERT_EQ(value, expected) << token << " " << geographic;
         ASSERT_EQ(std::signbit(value), std::signbit(expected)) << token << " " << geographic;

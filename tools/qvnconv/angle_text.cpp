@@ -76,6 +76,12 @@ std::optional<double> read_angle(std::string_view t) {
       break;
     }
     int unit = read_unit(t, pos);
+    // A lone number with an r is in radians, as cs2cs reads it (0.17r).
+    if (unit < 0 && last_unit < 0 && pos < t.size() && (t[pos] == 'r' || t[pos] == 'R')) {
+      ++pos;
+      degrees = value * (180.0 / M_PI);
+      break;
+    }
     const bool implicit = unit < 0;
     if (implicit) unit = last_unit + 1;
     if (unit <= last_unit || unit > 2) return std::nullopt;

@@ -12,8 +12,8 @@ namespace qvnconv {
 // Reads one whole token as an angle in degrees: "10.5", "-3", "111.5W",
 // "10d30'15\"E", "52d22.5'N", "45°15'33.1\"". Components come in the order degrees,
 // minutes, seconds; a number after the last unit takes the next smaller unit
-// ("10d30" is 10 degrees 30 minutes). S and W (either case) negate. Anything else
-// in the token: no angle.
+// ("10d30" is 10 degrees 30 minutes); a lone number with an r (or R) is in radians
+// ("0.17r"). S and W (either case) negate. Anything else in the token: no angle.
 std::optional<double> read_angle(std::string_view token);
 
 // How seconds are written: `digits` fractional digits (0 to 8); `fixed_width`

@@ -19,6 +19,13 @@ constexpr double kRadiansPerDegree = M_PI / 180.0;
 constexpr double kDegreesPerRadian = 180.0 / M_PI;
 constexpr size_t kLineBytes = 16;  // about a coordinate line, for sizing rounds
 
+// The height of a line whose height is no number: the word after its coordinates.
+std::string_view height_of(std::string_view line, LineSyntax syntax) {
+  const std::string_view rest = line.substr(parse_line(line, syntax).coordinates_end);
+  const size_t from = std::min(rest.find_first_not_of(" \t\r\v\f"), rest.size());
+  return rest.substr(from, rest.find_first_of(" \t\r\v\f", from) - from);
+}
+
 }  // namespace
 
 Converter::Converter(LineSyntax input, OutputStyle output, std::vector<BatchConversion> conversions,
@@ -163,7 +170,9 @@ void Converter::work_on(const char* text, Slice& slice, size_t conversion) {
     const void* newline = std::memchr(text + start, '\n', slice.end - start);
     const size_t length = newline != nullptr ? static_cast<const char*>(newline) - (text + start) : slice.end - start;
     const ParsedLine parsed = parse_line(std::string_view(text + start, length), input_);
-    size_t coordinates_end = parsed.kind == LineKind::kText ? kText : kNoCoordinates;
+    size_t coordinates_end = parsed.kind == LineKind::kText       ? kText
+                             : parsed.kind == LineKind::kBadHeight ? kBadHeight
+                                                                   : kNoCoordinates;
     if (parsed.kind == LineKind::kPoint) {
       coordinates_end = parsed.coordinates_end;
       slice.x.push_back(parsed.x * scale);
@@ -185,8 +194,9 @@ void Converter::work_on(const char* text, Slice& slice, size_t conversion) {
   for (size_t i = 0; i < slice.lines.size(); ++i) {
     const Line& line = slice.lines[i];
     const std::string_view line_text(text + line.start, line.length);
-    if (line.coordinates_end == kText || line.coordinates_end == kNoCoordinates) {
-      if (line.coordinates_end == kNoCoordinates) slice.reports.push_back({i, slice.output.size()});
+    if (line.coordinates_end == kText || line.coordinates_end == kNoCoordinates || line.coordinates_end == kBadHeight) {
+      if (line.coordinates_end == kNoCoordinates) slice.reports.push_back({i, slice.output.size(), {}});
+      if (line.coordinates_end == kBadHeight) slice.reports.push_back({i, slice.output.size(), height_of(line_text, input_)});
       slice.output.append(line_text);
       slice.output += '\n';
     } else {
@@ -240,8 +250,12 @@ void Converter::write(Round& done) {
       if (write_error_ != 0) break;
       if (write_error_ == 0) std::fflush(out_);
       ++lines_without_coordinates_;
-      std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", done.name.c_str(),
-                   static_cast<unsigned long long>(written_lines_ + report.line + 1));
+      const unsigned long long line = written_lines_ + report.line + 1;
+      if (report.height.empty())
+        std::fprintf(err_, "qvnconv: %s:%llu: no coordinates in this line\n", done.name.c_str(), line);
+      else
+        std::fprintf(err_, "qvnconv: %s:%llu: the height \"%.*s\" is no number (cs2cs would read only its start)\n",
+                     done.name.c_str(), line, static_cast<int>(report.height.size()), report.height.data());
     }
     write_output(slice.output.data() + written, slice.output.size() - written);
     written_lines_ += slice.lines.size();

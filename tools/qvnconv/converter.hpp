@@ -56,16 +56,19 @@ class Converter {
   // Converts and writes everything still pending.
   void flush();
 
+  // Lines without coordinates, or with a height that is no number, were reported.
   bool saw_lines_without_coordinates() const { return lines_without_coordinates_ != 0; }
   // The errno of the first failed write of the output (a full disk, a closed pipe), or 0.
   // Once one failed, no more input is read.
   int write_error() const { return write_error_; }
 
  private:
-  // A line without coordinates: its place in its slice, and where it goes in the output.
+  // A line without coordinates, or with a height that is no number: its place in its
+  // slice, where it goes in the output, and the height's text (empty for the first).
   struct Report {
     size_t line;
     size_t output_offset;
+    std::string_view height;
   };
   // One line of a slice: where it stands in the round's text, and where its coordinates
   // end or one of the kinds below.
@@ -74,6 +77,7 @@ class Converter {
   };
   static constexpr size_t kText = static_cast<size_t>(-1);           // passed through unchanged
   static constexpr size_t kNoCoordinates = static_cast<size_t>(-2);  // reported, passed through
+  static constexpr size_t kBadHeight = static_cast<size_t>(-3);      // the same
   // A share of a round: the text [begin, end), worked on by one worker. Each on cache
   // lines of its own, so that workers filling neighbouring slices do not slow each
   // other down.

@@ -251,7 +251,12 @@ std::optional<CrsDefinition> crs_definition(const std::string& text, std::string
   if (!exported)
     return refuse(why, "PROJ has no +key=value form for it" +
                            (session.last_error().empty() ? "" : " (" + session.last_error() + ")"));
-  CrsDefinition result{*exported, axes->latitude_first};
+  CrsDefinition result{*exported, axes->latitude_first, {}};
+  if (proj().get_type(crs.get()) == PJ_TYPE_COMPOUND_CRS) {
+    const Object vertical(proj().crs_get_sub_crs(context, crs.get(), 1));
+    const char* name = vertical != nullptr ? proj().get_name(vertical.get()) : nullptr;
+    result.vertical = name != nullptr ? name : "its vertical part";
+  }
 
   if (const std::string axis = entry_value(result.definition, "axis"); !axis.empty())
     return refuse(why, "its axes point " + axes->first_direction + " and " + axes->second_direction + " (+axis=" +

@@ -15,6 +15,9 @@ struct CrsDefinition {
   // The CRS's first axis is latitude or northing (EPSG:4326, EPSG:31467): cs2cs reads
   // and writes its points in that order.
   bool latitude_first = false;
+  // The name of the CRS's vertical part (EPSG:4326+5773), which the module does not
+  // convert; empty for a CRS without one.
+  std::string vertical;
 };
 
 // True for the texts that name or describe a CRS instead of giving +key=value words:

@@ -11,8 +11,17 @@ size_t InputReader::read_into(std::string& text, size_t room) {
   const size_t had = text.size();
   text.resize(had + room);
   for (;;) {
-    const long n = read_input(descriptor_, text.data() + had, room);
+    long n = read_input(descriptor_, text.data() + had, room);
     if (n < 0 && errno == EINTR) continue;
+    // A byte-order mark at the start of the input is no part of its first line.
+    const bool first = at_start_ && n > 0;
+    if (first) at_start_ = false;
+    if (first && n >= 3 && text.compare(had, 3, "\xEF\xBB\xBF") == 0) {
+      text.erase(had, 3);
+      n -= 3;
+      text.resize(had + room);
+      if (n == 0) continue;  // the mark was all that this read gave
+    }
     text.resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
     if (n > 0) return static_cast<size_t>(n);
     if (n < 0) error_ = errno;

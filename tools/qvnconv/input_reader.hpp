@@ -23,6 +23,7 @@ class InputReader {
  private:
   int descriptor_;
   bool ended_ = false;
+  bool at_start_ = true;  // no byte read yet
   int error_ = 0;
 };
 

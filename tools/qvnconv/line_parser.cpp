@@ -1,6 +1,9 @@
 #include "line_parser.hpp"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "angle_text.hpp"
 #include "decimal.hpp"
@@ -38,6 +41,35 @@ bool read_plain_token(std::string_view line, size_t& pos, double& value) {
   return true;
 }
 
+// A token from whose start C's strtod, which cs2cs reads heights with, takes a number:
+// a sign, then a digit, a point and a digit, or inf or nan in any case.
+bool starts_like_a_number(std::string_view token) {
+  size_t at = token.empty() || (token[0] != '+' && token[0] != '-') ? 0 : 1;
+  const auto digit = [&](size_t i) { return i < token.size() && token[i] >= '0' && token[i] <= '9'; };
+  if (digit(at) || (at < token.size() && token[at] == '.' && digit(at + 1))) return true;
+  const auto word = [&](std::string_view w) {
+    if (token.size() < at + w.size()) return false;
+    for (size_t i = 0; i < w.size(); ++i)
+      if ((token[at + i] | 0x20) != w[i]) return false;
+    return true;
+  };
+  return word("inf") || word("nan");
+}
+
+// cs2cs fails a point whose height is positive infinity: inf, infinity or beyond the
+// largest double.
+bool is_positive_infinity(std::string_view token) {
+  if (!token.empty() && token[0] == '+') token.remove_prefix(1);
+  std::string lower(token);
+  for (char& c : lower) c = static_cast<char>(c | 0x20);
+  if (lower == "inf" || lower == "infinity") return true;
+  if (token.empty() || token[0] == '-') return false;
+  const std::string text(token);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && value == HUGE_VAL;
+}
+
 }  // namespace
 
 bool read_number(std::string_view token, double& value) {
@@ -72,13 +104,25 @@ ParsedLine parse_line(std::string_view line, LineSyntax syntax) {
   parsed.kind = LineKind::kPoint;
   parsed.coordinates_end = pos;
 
+  // A height is read whole, as x and y are; a token that cs2cs would read only in part
+  // (100m, 1,5, 0x10, nan) is refused. Text that holds no number is passed on.
   size_t after_z = pos;
   skip_blanks(line, after_z);
   if (after_z == line.size()) return parsed;  // no height: z stays 0
-  if (read_plain_token(line, after_z, parsed.z) || read_number(next_token(line, after_z), parsed.z)) {
+  if (read_plain_token(line, after_z, parsed.z)) {
+    parsed.coordinates_end = after_z;
+    return parsed;
+  }
+  const std::string_view token = next_token(line, after_z);
+  if (read_number(token, parsed.z)) {
+    parsed.coordinates_end = after_z;
+  } else if (is_positive_infinity(token)) {
+    parsed.x = parsed.y = NAN;
+    parsed.z = HUGE_VAL;
     parsed.coordinates_end = after_z;
   } else {
     parsed.z = 0;
+    if (starts_like_a_number(token)) parsed.kind = LineKind::kBadHeight;
   }
   return parsed;
 }

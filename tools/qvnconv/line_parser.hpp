@@ -9,11 +9,14 @@ enum class LineKind {
   kText,           // blank, or starts with the control character: written out unchanged
   kPoint,          // coordinates read
   kNoCoordinates,  // neither: reported, then written out unchanged
+  kBadHeight,      // coordinates, and a height that cs2cs would read only in part: the same
 };
 
 struct ParsedLine {
   LineKind kind = LineKind::kText;
-  double x = 0, y = 0, z = 0;  // as written: degrees for geographic input
+  // As written: degrees for geographic input. A height of positive infinity (inf, 1e400),
+  // for which cs2cs fails the point, makes x and y NaN: the point prints as failed.
+  double x = 0, y = 0, z = 0;
   size_t coordinates_end = 0;  // the line up to here holds the coordinates; the rest is text
 };
 

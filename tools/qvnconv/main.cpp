@@ -18,10 +18,20 @@
 #include "module_path.hpp"
 #include "options.hpp"
 #include "qvnhost.hpp"
+#include "shadow_check.hpp"
 
 namespace {
 
 constexpr int kDone = 0, kInputTrouble = 1, kCannotStart = 2;
+
+// An answer that converts nothing (help, the version, a list) has gone out, or the run
+// fails as a failed write of points does.
+int written(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "qvnconv: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+  return kInputTrouble;
+}
 
 // Batches converted side by side: one per core, up to 8, unless the user says.
 size_t conversion_count(int requested) {
@@ -43,14 +53,14 @@ int run(const qvnconv::Options& options) {
 
   if (options.version) {
     qvnconv::print_version(stdout, *module);
-    return kDone;
+    return written(kDone);
   }
   if (options.list) {
     qvnconv::print_lists(stdout, *options.list, host);
-    return kDone;
+    return written(kDone);
   }
   if (!options.list_id.empty()) {
-    if (qvnconv::print_projection(stdout, options.list_id)) return kDone;
+    if (qvnconv::print_projection(stdout, options.list_id)) return written(kDone);
     std::fprintf(stderr, "qvnconv: qvncart has no projection %s (qvnconv -lp lists those it has)\n",
                  options.list_id.c_str());
     return kCannotStart;
@@ -66,6 +76,7 @@ int run(const qvnconv::Options& options) {
     bool& latitude_first;
   } given[] = {{"source", given_source, source_latitude_first},
                {"destination", given_destination, destination_latitude_first}};
+  const auto given_text = [&](const std::string& side) { return side == "source" ? options.source : options.destination; };
   for (const auto& g : given) {
     if (!qvnconv::is_crs_reference(g.definition)) continue;
     std::string why;
@@ -76,6 +87,12 @@ int run(const qvnconv::Options& options) {
     }
     g.definition = crs->definition;
     g.latitude_first = crs->latitude_first;
+    if (!crs->vertical.empty()) {
+      std::fprintf(stderr, "qvnconv: %s: the %s CRS \"%s\" has the vertical CRS \"%s\", which qvncart does not "
+                   "convert: the heights pass as they were given\n", options.strict ? "error" : "warning", g.side,
+                   given_text(g.side).c_str(), crs->vertical.c_str());
+      if (options.strict) return kCannotStart;
+    }
   }
   // -r and -s reverse the order that the definitions give, as in cs2cs.
   const bool latitude_first_in =
@@ -87,7 +104,6 @@ int run(const qvnconv::Options& options) {
   const std::string& source = options.inverse ? given_destination : given_source;
   const std::string& destination = options.inverse ? given_source : given_destination;
   std::vector<std::unique_ptr<qvnconv::ModuleConversion>> conversions;
-  std::vector<qvnconv::BatchConversion> batch_conversions;
   for (size_t i = conversion_count(options.threads); i > 0; --i) {
     std::string refusal;
     const qvnconv::SideNames names =
@@ -97,9 +113,37 @@ int run(const qvnconv::Options& options) {
       std::fprintf(stderr, "qvnconv: %s\n", refusal.c_str());
       return kCannotStart;
     }
-    batch_conversions.emplace_back(std::ref(*conversion));
     conversions.push_back(std::move(conversion));
   }
+
+  // cs2cs's own answer, from PROJ, for the points checked; PROJ starts on a thread of
+  // its own while the conversion goes on.
+  std::unique_ptr<qvnconv::ShadowCheck> shadow;
+  if (options.comparison != qvnconv::Options::Comparison::kOff) {
+    const auto side = [&](const std::string& given, const std::string& made, bool destination,
+                          bool latitude_first) {
+      const qvn::CoordSystem& system =
+          destination ? conversions[0]->destination_system() : conversions[0]->source_system();
+      qvnconv::CheckedSide checked;
+      checked.crs = given;
+      if (made != given) checked.module_definition = made;
+      checked.angles = destination ? conversions[0]->destination_geographic() : conversions[0]->source_geographic();
+      checked.geocentric = system.is_geocentric != 0;
+      checked.to_meter = system.to_meter;
+      checked.latitude_first = latitude_first;
+      return checked;
+    };
+    shadow = std::make_unique<qvnconv::ShadowCheck>(
+        options.inverse ? side(options.destination, given_destination, false, latitude_first_in)
+                        : side(options.source, given_source, false, latitude_first_in),
+        options.inverse ? side(options.source, given_source, true, latitude_first_out)
+                        : side(options.destination, given_destination, true, latitude_first_out),
+        options.comparison == qvnconv::Options::Comparison::kEvery);
+  }
+  std::vector<qvnconv::BatchConversion> batch_conversions;
+  for (const auto& conversion : conversions)
+    batch_conversions.push_back(shadow != nullptr ? shadow->checking(std::ref(*conversion))
+                                                  : qvnconv::BatchConversion(std::ref(*conversion)));
 
   // Nothing left out in silence: said once, from the first conversion's objects. A
   // value not read whole refuses its definition, as in cs2cs, unless --lenient.
@@ -157,12 +201,22 @@ int run(const qvnconv::Options& options) {
     return kInputTrouble;
   }
 
+  // Said after the output, once: an answer that differs from cs2cs's.
+  bool differs = false;
+  if (shadow != nullptr) {
+    const qvnconv::ShadowCheck::Verdict verdict = shadow->finish();
+    differs = verdict.differs && options.strict;
+    const char* kind = differs ? "error" : "warning";
+    for (const std::string& line : verdict.lines)
+      std::fprintf(stderr, "qvnconv: %s%s\n", line[0] == ' ' ? "" : (std::string(kind) + ": ").c_str(), line.c_str());
+  }
+
   std::set<int32_t> failures;
   for (const auto& conversion : conversions)
     failures.insert(conversion->failure_codes().begin(), conversion->failure_codes().end());
   for (int32_t code : failures)
     std::fprintf(stderr, "qvnconv: points not converted: %s\n", qvnconv::describe_failure(host, code).c_str());
-  const bool trouble = unreadable || converter.saw_lines_without_coordinates() || !failures.empty();
+  const bool trouble = unreadable || converter.saw_lines_without_coordinates() || !failures.empty() || differs;
   return trouble ? kInputTrouble : kDone;
 }
 
@@ -178,7 +232,7 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(qvnconv::usage().c_str(), stdout);
-    return kDone;
+    return written(kDone);
   }
   static char output_buffer[1 << 16];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);

@@ -67,13 +67,15 @@ std::string describe_failure(const qvnhost::Host& host, int32_t code) {
 
 // cs2cs brings a longitude into range where it applies a prime meridian, unless that
 // side has +over; where the two meridians are the same, it applies neither. A
-// destination's +lon_wrap is the module's to apply, except the centre 0, which the
-// module takes as no wrap and cs2cs as the range -180 to 180.
+// destination's +lon_wrap c: cs2cs takes the longitude into -180 to 180, then its
+// offset from c into the same range, so that 0 stays 0 around 180 (the module's
+// range around its c, one unit in the last place above pi, just misses 0); a source's
+// +lon_wrap, which the module does not apply, brings it into -180 to 180.
 ModuleConversion::LongitudeRange ModuleConversion::longitude_range(const qvn::CoordSystem& source,
                                                                    const qvn::CoordSystem& destination) {
   if (destination.is_geographic == 0) return LongitudeRange::kAsGiven;
-  if (has_key(destination.params, "lon_wrap"))
-    return destination.lon_wrap_center == 0 ? LongitudeRange::kWrapped : LongitudeRange::kAsGiven;
+  if (has_key(destination.params, "lon_wrap")) return LongitudeRange::kAroundWrapCentre;
+  if (has_key(source.params, "lon_wrap")) return LongitudeRange::kWrapped;
   if (source.prime_meridian == destination.prime_meridian) return LongitudeRange::kAsGiven;
   if (destination.prime_meridian != 0 && destination.over == 0) return LongitudeRange::kWrapped;
   if (source.prime_meridian != 0 && source.over == 0) return LongitudeRange::kWrappedBeforeDestinationMeridian;
@@ -181,6 +183,9 @@ void ModuleConversion::operator()(int32_t count, double* x, double* y, double* z
   if (!geocentric_) std::memcpy(z, saved_.data() + 2 * n, n * sizeof(double));
   if (longitude_range_ == LongitudeRange::kWrapped) {
     for (size_t i = 0; i < n; ++i) x[i] = wrapped(x[i]);
+  } else if (longitude_range_ == LongitudeRange::kAroundWrapCentre) {
+    const double centre = destination_->lon_wrap_center;
+    for (size_t i = 0; i < n; ++i) x[i] = centre + wrapped(wrapped(x[i]) - centre);
   } else if (longitude_range_ == LongitudeRange::kWrappedBeforeDestinationMeridian) {
     const double meridian = destination_->prime_meridian;
     for (size_t i = 0; i < n; ++i) x[i] = wrapped(x[i] + meridian) - meridian;

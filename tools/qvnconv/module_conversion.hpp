@@ -34,6 +34,8 @@ class ModuleConversion {
   // The side's coordinates are angles: a geographic system, or ob_tran turning one.
   bool source_geographic() const;
   bool destination_geographic() const;
+  const qvn::CoordSystem& source_system() const { return *source_; }
+  const qvn::CoordSystem& destination_system() const { return *destination_; }
 
   // A definition with values that the module did not read whole (+lat_0=46,5 read as
   // 46), or with a towgs84 of other than 3 or 7 values: which side, the definition as
@@ -71,9 +73,10 @@ class ModuleConversion {
 
  private:
   // How a geographic result's longitude is brought into cs2cs's range, -180 to 180
-  // degrees, which the module leaves as its stages give it: not at all, wholly, or as
-  // before the destination's prime meridian is taken off (that side has +over).
-  enum class LongitudeRange { kAsGiven, kWrapped, kWrappedBeforeDestinationMeridian };
+  // degrees, which the module leaves as its stages give it: not at all, wholly, as
+  // before the destination's prime meridian is taken off (that side has +over), or
+  // around the destination's +lon_wrap centre as cs2cs brings it there.
+  enum class LongitudeRange { kAsGiven, kWrapped, kWrappedBeforeDestinationMeridian, kAroundWrapCentre };
   static LongitudeRange longitude_range(const qvn::CoordSystem& source, const qvn::CoordSystem& destination);
 
   ModuleConversion(qvnhost::Host& host, const qvnhost::Module& module) : host_(host), module_(module) {}

@@ -11,10 +11,10 @@
 namespace qvnconv {
 namespace {
 
-// Entries that say nothing to the module's lookups on purpose, and nadgrids, which the
-// grid-shift notice covers (it is read only when the first transform needs the grids).
+// Entries that say nothing to the module's lookups on purpose, and the grids, which the
+// grid-shift notices cover (nadgrids is read only when the first transform needs them).
 bool needs_no_notice(const char* entry) {
-  for (const char* key : {"no_defs", "type=crs", "nadgrids="})
+  for (const char* key : {"no_defs", "type=crs", "nadgrids=", "geoidgrids="})
     if (std::strncmp(entry, key, std::strlen(key)) == 0) return true;
   return false;
 }
@@ -94,6 +94,9 @@ ModuleConversion::Notices ModuleConversion::notices() const {
     if (s.system->datum_type == qvn::kDatumGridShift && !names_only_the_null_grid(s.system->params))
       out.grid_shifts.push_back(named + " names a grid-shift datum; qvncart applies no grid shift, so the "
                                         "points pass that step unshifted");
+    if (const qvn::ParamEntry* geoid = find_key(s.system->params, "geoidgrids"); geoid != nullptr)
+      out.grid_shifts.push_back(named + " has +" + geoid->text + "; qvncart applies no vertical grid, so the "
+                                        "heights pass that step unshifted");
     // The module keeps a towgs84 value as it read; one that is no number fails every
     // point that the shift reaches.
     const bool shifts = s.system->datum_type == qvn::kDatum3Param || s.system->datum_type == qvn::kDatum7Param;
@@ -143,6 +146,20 @@ ModuleConversion::Notices ModuleConversion::notices() const {
                               "and leaves out the " + other.side + " definition's +towgs84; cs2cs may take the " +
                               lacking.side + " as WGS84");
   }
+  // cs2cs brings such a source's longitudes into -180 to 180 before a destination's
+  // +over projection sees them; the module hands them on as they are.
+  const auto wraps_before_projection = [](const qvn::CoordSystem* system) {
+    if (system->is_geographic == 0 || system->over != 0) return false;
+    for (const qvn::ParamEntry* entry = system->params; entry != nullptr; entry = entry->next)
+      if (std::strncmp(entry->text, "R_", 2) == 0 || std::strncmp(entry->text, "b=", 2) == 0) return true;
+    return system->prime_meridian != 0 || find_key(system->params, "lon_0") != nullptr;
+  };
+  if (destination_->over != 0 && destination_->is_geographic == 0 && wraps_before_projection(source_))
+    out.not_applied.push_back(std::string("the ") + names_.destination + " definition \"" + destination_text_ +
+                              "\" has +over, and cs2cs brings the longitudes of the " + names_.source +
+                              " definition \"" + source_text_ + "\" (with its +pm, +lon_0, +b or +R_ radius) into "
+                              "-180 to 180 degrees before projecting them; qvncart projects them as they are, so "
+                              "the answers may lie a whole turn apart");
   return out;
 }
 

@@ -93,6 +93,12 @@ bool set_list(Options& options, const std::string& value) {
   return true;
 }
 
+template <Options::Comparison comparison>
+bool set_comparison(Options& options, const std::string&) {
+  options.comparison = comparison;
+  return true;
+}
+
 bool set_list_id(Options& options, const std::string& value) {
   options.list_id = value;
   return !value.empty();
@@ -133,8 +139,15 @@ const OptionRow kOptions[] = {
     {"--threads", Takes::kValue, "N",
      "convert N batches side by side, 1 to " + std::to_string(kMaxThreads) + " (default: one per core, up to 8)",
      "a number from 1 to " + std::to_string(kMaxThreads), set_threads},
-    {"--strict", Takes::kNothing, "", "refuse a grid-shift datum (the module applies no grid shift)", "",
-     turn_on<&Options::strict>},
+    {"--strict", Takes::kNothing, "",
+     "refuse a grid-shift datum, +geoidgrids or a vertical CRS (the module applies no grid shift), and end with "
+     "status 1 when an answer differs from cs2cs's",
+     "", turn_on<&Options::strict>},
+    {"--compare", Takes::kNothing, "",
+     "check every point against cs2cs's answer (by default the first thousand and then one in a thousand)", "",
+     set_comparison<Options::Comparison::kEvery>},
+    {"--no-compare", Takes::kNothing, "", "check no point against cs2cs's answer", "",
+     set_comparison<Options::Comparison::kOff>},
     {"--lenient", Takes::kNothing, "",
      "convert with a value that is not read whole (+lat_0=46,5 as 46), warned about, instead of refusing the "
      "definition",
@@ -155,9 +168,12 @@ constexpr const char* kUsageHead =
 
 constexpr const char* kUsageTail =
     "Entries that the module does not use, and grid-shift datums, are warned about on stderr.\n"
+    "PROJ converts a sample of the points as cs2cs does; an answer that differs by more than\n"
+    "1 mm, or fails in one of the two only, is said once at the end, with its reason.\n"
     "Exit status: 0 done; 1 a line held no coordinates, a file could not be read, points\n"
-    "failed with a code, or the output could not be written; 2 a usage error, a refused\n"
-    "definition (also one with a value not read whole), or a grid-shift datum with --strict.\n"
+    "failed with a code, the output could not be written, or with --strict an answer differs\n"
+    "from cs2cs's; 2 a usage error, a refused definition (also one with a value not read\n"
+    "whole), or with --strict a grid-shift datum, +geoidgrids or a vertical CRS.\n"
     "Examples:\n"
     "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
     "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"

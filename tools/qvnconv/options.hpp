@@ -27,7 +27,10 @@ struct Options {
   bool help = false;
   std::string module_path;   // empty: $QVNCART_SO, else found next to the program
   int threads = 0;           // batches converted side by side; 0: one per core, up to 8
-  bool strict = false;       // a grid-shift datum, which the module leaves out, is an error
+  bool strict = false;       // what the module leaves out is an error, and so is an answer unlike cs2cs's
+  // Which points are converted by PROJ as cs2cs converts them too, and compared.
+  enum class Comparison { kSample, kEvery, kOff };
+  Comparison comparison = Comparison::kSample;
   bool lenient = false;      // a value not read whole is a warning, not a refusal
   bool verbose = false;      // print both definitions as the module holds them
   char control = '#';        // a line starting with it passes through unchanged
