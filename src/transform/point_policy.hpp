@@ -25,6 +25,24 @@ inline PointFate point_fate(int32_t code, int32_t count) {
   return code == kOk ? PointFate::kWrite : failed_point_fate(code, count);
 }
 
+// What the policy makes of a point whose step left code: its result written (write),
+// or the missing value, and the call goes on (true); or the call ends (false).
+template <typename Write>
+bool settle_point(int32_t code, int32_t count, double& x, double& y, Write write) {
+  switch (point_fate(code, count)) {
+    case PointFate::kWrite:
+      write();
+      return true;
+    case PointFate::kMark:
+      x = kMissingValue;
+      y = kMissingValue;
+      return true;
+    case PointFate::kEnd:
+      break;
+  }
+  return false;
+}
+
 // Runs step (the object's forward or inverse operation, or a callable doing the
 // same) on x and y of every point that is not missing. Returns 0, or the code that
 // ended the call: the failing point and the later ones then keep what they held.
@@ -35,18 +53,11 @@ int32_t project_points(Step step, CoordSystem* cs, const Points& points) {
     double& y = points.y[points.at(i)];
     if (std::isnan(x)) continue;
     const XY result = step(XY{x, y}, cs);
-    switch (point_fate(cs->error, points.count)) {
-      case PointFate::kWrite:
-        x = result.x;
-        y = result.y;
-        break;
-      case PointFate::kMark:
-        x = kMissingValue;
-        y = kMissingValue;
-        break;
-      case PointFate::kEnd:
-        return cs->error;
-    }
+    if (!settle_point(cs->error, points.count, x, y, [&] {
+          x = result.x;
+          y = result.y;
+        }))
+      return cs->error;
   }
   return kOk;
 }
@@ -62,16 +73,7 @@ int32_t convert_points(Step step, CoordSystem* cs, const Points& points) {
     double& y = points.y[k];
     if (std::isnan(x)) continue;
     cs->error = step(x, y, points.z[k]);
-    switch (point_fate(cs->error, points.count)) {
-      case PointFate::kWrite:
-        break;
-      case PointFate::kMark:
-        x = kMissingValue;
-        y = kMissingValue;
-        break;
-      case PointFate::kEnd:
-        return cs->error;
-    }
+    if (!settle_point(cs->error, points.count, x, y, [] {})) return cs->error;
   }
   return kOk;
 }
