@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the benchmarks need on Debian 12: the i386
 # architecture, the 32-bit toolchain and PROJ with its SQLite, GoogleTest and Google
-# Benchmark for i386, the amd64 PROJ that the agreement tests' reference program links
-# (it installs beside the i386 one), clang's i386 sanitizer runtimes, the tools the end-to-end tests
+# Benchmark for i386, the amd64 PROJ that the agreement tests' reference program and the
+# amd64 benchmark link, with Google Benchmark for amd64 (both install beside the i386 ones), clang's i386 sanitizer runtimes, the tools the end-to-end tests
 # compare against, what building PROJ and SQLite from Debian's source packages takes (a
 # deb-src entry for the archive the machine already uses, dpkg-dev, tcl), and the
 # Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
@@ -19,7 +19,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   libproj-dev:i386 libproj-dev:amd64 proj-data
   libgtest-dev:i386 libgmock-dev:i386
-  libbenchmark-dev:i386
+  libbenchmark-dev:i386 libbenchmark-dev:amd64
   proj-bin hyperfine strace valgrind binutils time
   dpkg-dev tcl libsqlite3-0:i386 libsqlite3-dev:i386
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
