@@ -52,9 +52,9 @@ case $target in
   linux)
     cc=gcc
     cxx=g++
-    ar=ar
-    nm=nm
-    objcopy=objcopy
+    ar="ar"
+    nm="nm"
+    objcopy="objcopy"
     cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2 -DNDEBUG"
     math_cflags="-m32 -fPIC"
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
@@ -107,7 +107,8 @@ fetch() {
   local package=$1 version=$2
   [ -f "$sources/${package}_${version#*:}.dsc" ] && return
   log "fetching Debian's source package $package $version"
-  (cd "$sources" && apt-get source --download-only -qq "$package=$version" 2>&1 | grep -v unsandboxed >&2 || true)
+  # apt's own complaints pass; whether the source came is checked next
+  (cd "$sources" || exit 1; apt-get source --download-only -qq "$package=$version" 2>&1 | grep -v unsandboxed >&2 || true)
   [ -f "$sources/${package}_${version#*:}.dsc" ] || { log "could not fetch $package $version"; exit 1; }
 }
 fetch proj "$proj_version"
@@ -178,9 +179,9 @@ join_math_calls() {
         for (i = 1; i <= n; i++) print todo[i] >list
         close(list)
       }
-    }' <(cd "$math_build" && ls ./*.o | sed 's|^\./||') "$defined" "$wanted"
+    }' <(cd "$math_build" && printf '%s\n' *.o) "$defined" "$wanted"
   # shellcheck disable=SC2016,SC2086  # the flags are words on purpose
-  (cd "$math_build" && ls ./*.o | sed 's|^\./||' | xargs -P "$jobs" -I{} sh -c '
+  (cd "$math_build" && printf '%s\n' *.o | xargs -P "$jobs" -I{} sh -c '
     set -e
     object=$1 cc=$2 nm=$3 objcopy=$4 flags=$5
     $cc $flags -nostdlib -r -flto=1 -flinker-output=nolto-rel -o "joined/$object" $(cat joined/$object.list)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the benchmarks need on Debian 12: the i386
 # architecture, the 32-bit toolchain and PROJ with its SQLite, GoogleTest and Google
-# Benchmark for i386, the amd64 PROJ that the agreement tests' reference program links
-# (it installs beside the i386 one), clang's i386 sanitizer runtimes, lld (lld-link links
-# the test host built in clang's MSVC mode), the tools the end-to-end tests compare
-# against, what building PROJ and SQLite from Debian's source packages takes (a deb-src
-# entry for the archive the machine already uses, dpkg-dev, tcl), and the
+# Benchmark for i386, the amd64 PROJ that the agreement tests' reference program and the
+# amd64 benchmark link, with Google Benchmark for amd64 (both install beside the i386
+# ones), clang's i386 sanitizer runtimes, lld (lld-link links the test host built in
+# clang's MSVC mode), the tools the end-to-end tests compare against, what building PROJ
+# and SQLite from Debian's source packages takes (a deb-src entry for the archive the
+# machine already uses, dpkg-dev, tcl), and the
 # Windows build's mingw-w64 (posix threads) and wine, and for the atlas headless
 # Chromium (its browser test), fonts, librsvg's converter (the README's montage) and
 # zlib (the test reads Chromium's screenshot), and for the release help2man (qvnconv's
-# manual page), zip, man-db, lintian and diffoscope; and the locales of the tests that
+# manual page), zip, man-db, lintian and diffoscope, shellcheck for the scripts; and the locales of the tests that
 # run the module in hosts of comma-decimal and Turkish locales (made once).
 # Does nothing when everything is already there.
 set -euo pipefail
@@ -23,12 +24,12 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14 lld-14
   libproj-dev:i386 libproj-dev:amd64 proj-data
   libgtest-dev:i386 libgmock-dev:i386
-  libbenchmark-dev:i386
+  libbenchmark-dev:i386 libbenchmark-dev:amd64
   proj-bin hyperfine strace valgrind binutils time
   dpkg-dev tcl libsqlite3-0:i386 libsqlite3-dev:i386
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386
   chromium fonts-dejavu-core librsvg2-bin zlib1g-dev:i386
-  help2man zip unzip man-db lintian diffoscope
+  help2man zip unzip man-db lintian diffoscope shellcheck
   locales
 )
 
