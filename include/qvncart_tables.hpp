@@ -19,6 +19,9 @@ struct ListedRow {
   // description number, among the host's projection descriptions, a set of their own
   // (in QVN_MESSAGE_SET, 141 and 189 are error texts). 0 for none.
   int32_t message;
+  // Projections: the projection's own keys, null-ended, each with its lookup letter in
+  // front ("izone", "bsouth", "rlat_%d" for lat_1 to lat_3); null for other tables.
+  const char* const* keys = nullptr;
 };
 
 inline constexpr char kProjectedKind[] = "projected";

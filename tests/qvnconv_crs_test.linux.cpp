@@ -64,6 +64,13 @@ const Known kKnown[] = {
     // The null grid shifts nothing.
     {"PseudoMercator", "EPSG:3857", {"+proj=merc", "+nadgrids=@null"}, false},
     {"Compound", "EPSG:31467+5783", {"+proj=tmerc", "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7", "+vunits=m"}, true},
+    // Ellipsoids that the module's table lacks come as their figure.
+    {"Gsk2011", "EPSG:20927", {"+proj=tmerc", "+a=6378136.5", "+rf=298.2564151", "+towgs84=0,0,0,0,0,0,0"}, true},
+    {"ClarkeIgn", "EPSG:3461", {"+proj=utm", "+a=6378249.2", "+b=6356515", "+towgs84=-83,37,124,0,0,0,0"}, false},
+    // PROJ binds these datums to none, but ranks first for the CRS's whole area one
+    // shift: a null one (GDA94), seven parameters (WGS 72).
+    {"NullShiftForTheArea", "EPSG:3112", {"+proj=lcc", "+ellps=GRS80", "+towgs84=0,0,0,0,0,0,0"}, false},
+    {"ShiftForTheArea", "EPSG:32332", {"+proj=utm", "+south", "+ellps=WGS72", "+towgs84=0,0,4.5,0,0,0.554,0.219"}, false},
     {"Wkt", "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
      "UNIT[\"degree\",0.0174532925199433]]",
      {"+proj=longlat", "+datum=WGS84"},
@@ -82,6 +89,7 @@ TEST_P(KnownCrs, GivesTheDefinitionTheModuleTakes) {
   const std::set<std::string> words = words_of(crs->definition);
   for (const std::string& entry : known.entries) EXPECT_EQ(words.count(entry), 1u) << entry << " in " << crs->definition;
   EXPECT_EQ(crs->latitude_first, known.latitude_first);
+  EXPECT_EQ(crs->unshifted, "");
 
   qvnhost::Host host;
   auto module = qvnhost::Module::load(host, QVNCART_SO, &why);
@@ -117,6 +125,17 @@ TEST(CrsDefinition, RefusesWhatTheModuleWouldConvertWrongWithTheReason) {
     EXPECT_FALSE(crs) << r.text << ": " << crs->definition;
     EXPECT_NE(why.find(r.reason), std::string::npos) << r.text << ": " << why;
   }
+}
+
+// NAD83(CSRS)v6: every shift that PROJ knows needs a grid file that proj-data does not
+// install, so cs2cs takes the ballpark at the centre of its area; so does qvnconv, and
+// says why.
+TEST(CrsDefinition, BindsNoShiftWhereCs2csTakesNoneAndSaysWhy) {
+  std::string why;
+  const auto crs = qvnconv::crs_definition("EPSG:8252", &why);
+  ASSERT_TRUE(crs) << why;
+  EXPECT_EQ(crs->definition.find("towgs84"), std::string::npos) << crs->definition;
+  EXPECT_NE(crs->unshifted.find("cs2cs can take none of them"), std::string::npos) << crs->unshifted;
 }
 
 TEST(CrsDefinition, WithoutTheDatabaseSaysSo) {
@@ -179,6 +198,10 @@ const Row kRows[] = {
     {"GeographicToLaeaEurope", "EPSG:4326 +to EPSG:3035", "52 10\n48.1 11.6 x\n"},
     {"DefinitionToCode", "+proj=latlong +datum=WGS84 +to EPSG:32632", "10 52\n-3.7 40.4\n"},
     {"TwoCodesWithoutTo", "EPSG:4326 EPSG:31467", "52.3 9\n50.1 8.3 12 x\n"},
+    {"EllipsoidAsItsFigure", "-f %.4f EPSG:4326 +to EPSG:20927", "55 158\n60 161 100 x\n"},
+    {"ClarkeIgnAndParis", "-f %.4f EPSG:4326 +to EPSG:27573", "43 1\n45 7.5 x\n"},
+    {"NullShiftForTheArea", "-f %.4f EPSG:4326 +to EPSG:3112", "-25 134\n-12.4 130.8 20 x\n"},
+    {"ShiftForTheArea", "-f %.4f EPSG:4326 +to EPSG:32332", "-30 9\n-70 7 x\n"},
 };
 
 class CrsAgainstCs2cs : public testing::TestWithParam<Row> {};
@@ -201,6 +224,17 @@ TEST(CrsCommandLine, RefusalNamesTheCodeAndTheReason) {
   EXPECT_EQ(grid.out, "");
   EXPECT_NE(grid.err.find("\"EPSG:4267\""), std::string::npos) << grid.err;
   EXPECT_NE(grid.err.find("only through the grid files"), std::string::npos) << grid.err;
+}
+
+TEST(CrsCommandLine, AnUnshiftedDatumIsAWarningOrWithStrictAnError) {
+  const Outcome warned = run(QVNCONV_EXE, "-f %.6f EPSG:4326 +to EPSG:8252", "50 -100\n", "unshifted");
+  EXPECT_EQ(warned.status, 0) << warned.err;
+  EXPECT_EQ(warned.out, "50.000000\t-100.000000 0.000000\n");
+  EXPECT_NE(warned.err.find("warning: the destination CRS \"EPSG:8252\": PROJ knows"), std::string::npos) << warned.err;
+  const Outcome strict = run(QVNCONV_EXE, "--strict EPSG:4326 +to EPSG:8252", "50 -100\n", "unshifted_strict");
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_NE(strict.err.find("error: the destination CRS"), std::string::npos) << strict.err;
 }
 
 TEST(CrsCommandLine, VerboseShowsTheDefinitionMade) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -611,7 +612,24 @@ std::map<std::string, std::string> listing_entries(const std::string& listing) {
 }
 
 // The projections as cs2cs lists them, each of the module's identifiers with PROJ's
-// words: -lp by name, -lP with the whole description, -l=ID one of them.
+// words: -lp by name, -lP with the whole description, -l=ID one of them; without the
+// keys that the module does not read.
+struct KeyNotRead {
+  const char* id;
+  const char* in_cs2cs;  // the text that cs2cs's entry holds and qvnconv's leaves out
+};
+constexpr KeyNotRead kKeysNotRead[] = {{"tmerc", "\tapprox\n"}, {"utm", " approx"}};
+
+std::string without_keys_not_read(const std::string& id, std::string entry) {
+  for (const KeyNotRead& k : kKeysNotRead) {
+    if (id != k.id) continue;
+    const size_t at = entry.find(k.in_cs2cs);
+    EXPECT_NE(at, std::string::npos) << id << " in cs2cs's " << entry;
+    if (at != std::string::npos) entry.erase(at, std::strlen(k.in_cs2cs));
+  }
+  return entry;
+}
+
 TEST(Qvnconv, ListsProjectionsAsCs2csDoes) {
   for (const char* option : {"-lp", "-lP"}) {
     const auto theirs = listing_entries(run("cs2cs", option, "", "list_cs2cs").out);
@@ -621,12 +639,13 @@ TEST(Qvnconv, ListsProjectionsAsCs2csDoes) {
     EXPECT_EQ(entries.size(), size_t(qvn::listed_rows(qvn::NamedTable::kProjections)));
     for (const auto& [id, entry] : entries) {
       ASSERT_EQ(theirs.count(id), 1u) << id;
-      EXPECT_EQ(entry, theirs.at(id)) << option;
+      EXPECT_EQ(entry, std::string(option) == "-lP" ? without_keys_not_read(id, theirs.at(id)) : theirs.at(id)) << option;
     }
   }
   for (const char* id : {"utm", "latlong", "ob_tran"}) {
     const std::string option = std::string("-l=") + id;
-    EXPECT_EQ(run(QVNCONV, option, "", "list_one").out, run("cs2cs", option, "", "list_one_cs2cs").out) << id;
+    EXPECT_EQ(run(QVNCONV, option, "", "list_one").out,
+              without_keys_not_read(id, run("cs2cs", option, "", "list_one_cs2cs").out)) << id;
   }
   const Outcome unknown = run(QVNCONV, "-l=adams_hemi", "", "list_unknown");
   EXPECT_EQ(unknown.status, 2);

@@ -17,7 +17,7 @@ int32_t rows_of(const Row* table) {
 constexpr const char* kKindNames[] = {kProjectedKind, kGeographicKind, kGeocentricKind};
 
 ListedRow from(const ProjectionRow& r) {
-  return {r.name, {kKindNames[static_cast<int>(r.kind)], "", ""}, r.description};
+  return {r.name, {kKindNames[static_cast<int>(r.kind)], "", ""}, r.description, r.keys};
 }
 ListedRow from(const EllipsoidRow& r) { return {r.name, {r.axis, r.shape, r.description}, 0}; }
 ListedRow from(const DatumRow& r) { return {r.name, {r.ellipsoid, r.comment, ""}, r.definition_message}; }

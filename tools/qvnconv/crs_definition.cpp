@@ -3,12 +3,16 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <sstream>
 #include <string_view>
 
 #include "proj_api.hpp"
+#include "qvncart_tables.hpp"
 
 // What PROJ 9.1.1's database gives for some codes (the CRS bound to WGS84, as PROJ
 // writes it in +key=value form; +units=m +no_defs +type=crs follow each):
@@ -24,8 +28,11 @@
 //               from OSGB36 to WGS 84, chosen by area, and binds it to none
 //   EPSG:4267   +proj=longlat +datum=NAD27, whose datum name stands for the grid files
 //               @conus,@alaska,@ntv2_0.gsb,@ntv1_can.dat
-// Without a shift the module applies no datum step at all, to either side, so the last
-// two are refused rather than converted as if they were on WGS84.
+//   EPSG:3112   +proj=lcc ... +ellps=GRS80 and no shift: PROJ knows three for GDA94, and
+//               ranks first for the whole of Australia a null one, which cs2cs takes there
+// Without a shift the module applies no datum step at all, to either side, so EPSG:27700
+// and EPSG:4267 are refused rather than converted as if they were on WGS84; EPSG:3112
+// takes the shift that cs2cs takes in its area.
 
 namespace qvnconv {
 namespace {
@@ -171,9 +178,94 @@ int known_transformations(PJ_CONTEXT* context, const PJ* crs) {
   return count;
 }
 
+struct Area {
+  double west = 0, south = 0, east = 0, north = 0;
+};
+
+std::optional<Area> area_of_use(PJ_CONTEXT* context, const PJ* object) {
+  Area area;
+  if (!proj().get_area_of_use(context, object, &area.west, &area.south, &area.east, &area.north, nullptr) ||
+      area.west == -1000)
+    return std::nullopt;
+  return area;
+}
+
+// The outer area holds all of the inner one; either may cross the antimeridian (its
+// east below its west).
+bool holds(const Area& outer, const Area& inner) {
+  constexpr double kSlack = 1e-9;
+  if (inner.south < outer.south - kSlack || inner.north > outer.north + kSlack) return false;
+  const double outer_east = outer.east < outer.west ? outer.east + 360 : outer.east;
+  const double inner_east = inner.east < inner.west ? inner.east + 360 : inner.east;
+  for (double turn : {-360.0, 0.0, 360.0})
+    if (inner.west + turn >= outer.west - kSlack && inner_east + turn <= outer_east + kSlack) return true;
+  return false;
+}
+
+// The operations from the CRS's datum to WGS 84 that reach into the CRS's area, as
+// PROJ ranks them for cs2cs, which takes at each point the first whose area holds it
+// and leaves out those whose grid files are missing.
+struct AreaOperations {
+  Area area;
+  std::unique_ptr<PJ_OBJ_LIST, ListDeleter> operations;
+  int count() const { return operations != nullptr ? proj().list_get_count(operations.get()) : 0; }
+};
+
+std::optional<AreaOperations> area_operations(PJ_CONTEXT* context, const PJ* horizontal) {
+  const std::optional<Area> area = area_of_use(context, horizontal);
+  const Object geodetic(proj().crs_get_geodetic_crs(context, horizontal));
+  const Object wgs84(proj().create(context, "EPSG:4326"));
+  const std::unique_ptr<PJ_OPERATION_FACTORY_CONTEXT, FactoryDeleter> factory(
+      proj().create_operation_factory_context(context, nullptr));
+  if (!area || geodetic == nullptr || wgs84 == nullptr || factory == nullptr) return std::nullopt;
+  proj().operation_factory_context_set_area_of_interest(context, factory.get(), area->west, area->south, area->east,
+                                                        area->north);
+  proj().operation_factory_context_set_grid_availability_use(context, factory.get(),
+                                                           PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+  proj().operation_factory_context_set_spatial_criterion(context, factory.get(),
+                                                       PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  AreaOperations found{*area, {}};
+  found.operations.reset(proj().create_operations(context, geodetic.get(), wgs84.get(), factory.get()));
+  return found;
+}
+
+// The operation that cs2cs takes at every point of the CRS's area where PROJ binds the
+// datum to none: the first that PROJ ranks, when its own area holds all of the CRS's.
+// A null shift (GDA94 to WGS 84, accuracy 3 m) is one too. Outside the area cs2cs may
+// take another; the check says so.
+Object shift_for_area(PJ_CONTEXT* context, const PJ* horizontal) {
+  const std::optional<AreaOperations> found = area_operations(context, horizontal);
+  if (!found || found->count() == 0) return nullptr;
+  Object first(proj().list_get(context, found->operations.get(), 0));
+  if (first == nullptr || proj().coordoperation_has_ballpark_transformation(context, first.get())) return nullptr;
+  const std::optional<Area> reach = area_of_use(context, first.get());
+  if (!reach || !holds(*reach, found->area)) return nullptr;
+  return first;
+}
+
+// cs2cs shifts nothing at the centre of the CRS's area: the first operation there is a
+// ballpark, the others needing grid files that are not installed or lying elsewhere.
+bool ballpark_at_centre(PJ_CONTEXT* context, const PJ* horizontal) {
+  const std::optional<AreaOperations> found = area_operations(context, horizontal);
+  if (!found) return false;
+  const Area& area = found->area;
+  const double east = area.east < area.west ? area.east + 360 : area.east;
+  const double longitude = (area.west + east) / 2, latitude = (area.south + area.north) / 2;
+  const Area centre{longitude, latitude, longitude, latitude};
+  for (int i = 0; i < found->count(); ++i) {
+    const Object operation(proj().list_get(context, found->operations.get(), i));
+    const std::optional<Area> reach = operation != nullptr ? area_of_use(context, operation.get()) : std::nullopt;
+    if (!reach || !holds(*reach, centre))
+      continue;
+    return proj().coordoperation_has_ballpark_transformation(context, operation.get()) != 0;
+  }
+  return false;
+}
+
 // The CRS in +key=value form, bound to WGS84 where PROJ binds it. PROJ binds a CRS
 // only to a shift whose area covers the CRS's own; a projected CRS that reaches beyond
-// it (LAEA Europe on ETRS89) takes the shift that PROJ binds its geographic base to.
+// it (LAEA Europe on ETRS89) takes the shift that PROJ binds its geographic base to,
+// and a CRS whose datum PROJ binds to none the shift that cs2cs takes in its area.
 std::optional<std::string> bound_definition(PJ_CONTEXT* context, const PJ* crs, const PJ* horizontal) {
   auto text_of = [context](const PJ* object) -> std::optional<std::string> {
     const char* text = object != nullptr ? proj().as_proj_string(context, object, PJ_PROJ_4, nullptr) : nullptr;
@@ -187,14 +279,53 @@ std::optional<std::string> bound_definition(PJ_CONTEXT* context, const PJ* crs, 
   if (!text || !shift.towgs84.empty() || !shift.nadgrids.empty()) return text;
 
   const Object base(proj().crs_get_geodetic_crs(context, horizontal));
-  const Object base_bound(base != nullptr ? proj().crs_create_bound_crs_to_WGS84(context, base.get(), nullptr) : nullptr);
-  if (base_bound == nullptr || proj().get_type(base_bound.get()) != PJ_TYPE_BOUND_CRS) return text;
-  const Object hub(proj().get_target_crs(context, base_bound.get()));
-  const Object shift_operation(proj().crs_get_coordoperation(context, base_bound.get()));
-  if (hub == nullptr || shift_operation == nullptr) return text;
+  if (base == nullptr) return text;
+  const Object base_bound(proj().crs_create_bound_crs_to_WGS84(context, base.get(), nullptr));
+  const bool base_binds = base_bound != nullptr && proj().get_type(base_bound.get()) == PJ_TYPE_BOUND_CRS;
+  const Object shift_operation = base_binds ? Object(proj().crs_get_coordoperation(context, base_bound.get()))
+                                             : shift_for_area(context, horizontal);
+  const Object hub(shift_operation == nullptr ? nullptr
+                   : base_binds                ? proj().get_target_crs(context, base_bound.get())
+                                               : proj().get_target_crs(context, shift_operation.get()));
+  if (hub == nullptr) return text;
   const Object rebound(proj().crs_create_bound_crs(context, crs, hub.get(), shift_operation.get()));
   const std::optional<std::string> rebound_text = text_of(rebound.get());
   return rebound_text ? rebound_text : text;
+}
+
+// The module's table of ellipsoids has the name.
+bool module_has_ellipsoid(const std::string& name) {
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kEllipsoids); ++i)
+    if (name == qvn::listed_row(qvn::NamedTable::kEllipsoids, i).name) return true;
+  return false;
+}
+
+// The shortest text that reads back as the same double.
+std::string shortest(double value) {
+  char text[32];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+// An +ellps= that the module's table lacks (GSK2011, PZ90, clrk80ign) becomes the
+// figure that PROJ's database gives it: +a and +rf, or +a and +b where the inverse
+// flattening is not one of its defining values.
+std::string with_module_ellipsoid(PJ_CONTEXT* context, const PJ* crs, std::string definition) {
+  const std::string name = entry_value(definition, "ellps");
+  if (name.empty() || module_has_ellipsoid(name)) return definition;
+  const Object ellipsoid(proj().get_ellipsoid(context, crs));
+  double a = 0, b = 0, rf = 0;
+  int b_computed = 0;
+  if (ellipsoid == nullptr || !proj().ellipsoid_get_parameters(context, ellipsoid.get(), &a, &b, &b_computed, &rf))
+    return definition;
+  const std::string figure = "+a=" + shortest(a) + (b_computed != 0 && rf != 0 ? " +rf=" + shortest(rf)
+                                                                               : " +b=" + shortest(b));
+  const size_t at = definition.find("+ellps=" + name);
+  if (at != std::string::npos) definition.replace(at, name.size() + 7, figure);
+  return definition;
 }
 
 std::string datum_name(PJ_CONTEXT* context, const PJ* crs) {
@@ -251,7 +382,7 @@ std::optional<CrsDefinition> crs_definition(const std::string& text, std::string
   if (!exported)
     return refuse(why, "PROJ has no +key=value form for it" +
                            (session.last_error().empty() ? "" : " (" + session.last_error() + ")"));
-  CrsDefinition result{*exported, axes->latitude_first, {}};
+  CrsDefinition result{with_module_ellipsoid(context, horizontal.get(), *exported), axes->latitude_first, {}, {}};
   if (proj().get_type(crs.get()) == PJ_TYPE_COMPOUND_CRS) {
     const Object vertical(proj().crs_get_sub_crs(context, crs.get(), 1));
     const char* name = vertical != nullptr ? proj().get_name(vertical.get()) : nullptr;
@@ -266,14 +397,21 @@ std::optional<CrsDefinition> crs_definition(const std::string& text, std::string
   if (!shift.nadgrids.empty() && shift.nadgrids != "@null")
     return refuse(why, "PROJ binds it to WGS 84 only through the grid files " + shift.nadgrids +
                            ", and qvncart applies no grid shift");
-  // With no transformation known but a ballpark, PROJ shifts nothing either.
+  // With no transformation known but a ballpark, PROJ shifts nothing either; nor does
+  // cs2cs where it can take none of those it knows, which is said.
   if (shift.towgs84.empty() && shift.nadgrids.empty()) {
     const int known = known_transformations(context, horizontal.get());
-    if (known > 0)
+    const auto transformations = [](int count) {
+      return count == 1 ? std::string("one transformation") : std::to_string(count) + " transformations";
+    };
+    if (known > 0 && !ballpark_at_centre(context, horizontal.get()))
       return refuse(why, "PROJ binds " + datum_name(context, horizontal.get()) +
-                             " to WGS 84 by no single 3- or 7-parameter shift, though it knows " +
-                             (known == 1 ? std::string("one transformation") : std::to_string(known) + " transformations") +
+                             " to WGS 84 by no single 3- or 7-parameter shift, though it knows " + transformations(known) +
                              " between them; give a +key=value definition with the +towgs84 that fits the area");
+    if (known > 0)
+      result.unshifted = "PROJ knows " + transformations(known) + " from " + datum_name(context, horizontal.get()) +
+                         " to WGS 84, but at the centre of its area cs2cs can take none of them (their grid files "
+                         "are not installed, or their areas lie elsewhere) and shifts nothing: nor does qvncart";
   }
   return result;
 }

@@ -18,6 +18,9 @@ struct CrsDefinition {
   // The name of the CRS's vertical part (EPSG:4326+5773), which the module does not
   // convert; empty for a CRS without one.
   std::string vertical;
+  // Why the datum is left unshifted where PROJ knows shifts that it cannot apply here
+  // (their grid files are not installed); empty otherwise.
+  std::string unshifted;
 };
 
 // True for the texts that name or describe a CRS instead of giving +key=value words:

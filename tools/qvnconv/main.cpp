@@ -87,6 +87,11 @@ int run(const qvnconv::Options& options) {
     }
     g.definition = crs->definition;
     g.latitude_first = crs->latitude_first;
+    if (!crs->unshifted.empty()) {
+      std::fprintf(stderr, "qvnconv: %s: the %s CRS \"%s\": %s\n", options.strict ? "error" : "warning", g.side,
+                   given_text(g.side).c_str(), crs->unshifted.c_str());
+      if (options.strict) return kCannotStart;
+    }
     if (!crs->vertical.empty()) {
       std::fprintf(stderr, "qvnconv: %s: the %s CRS \"%s\" has the vertical CRS \"%s\", which qvncart does not "
                    "convert: the heights pass as they were given\n", options.strict ? "error" : "warning", g.side,

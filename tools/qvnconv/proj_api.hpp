@@ -17,13 +17,15 @@ namespace qvnconv {
   X(as_proj_string) X(clone) X(context_create) X(context_destroy) X(context_errno) \
   X(context_errno_string) X(context_get_database_path) X(coordoperation_get_accuracy) \
   X(coordoperation_has_ballpark_transformation) X(create) X(create_crs_to_crs_from_pj) \
-  X(create_operation_factory_context) X(errno_reset) X(get_area_of_use) \
+  X(create_operation_factory_context) X(ellipsoid_get_parameters) X(errno_reset) X(get_area_of_use) \
+  X(get_ellipsoid) \
   X(create_operations) X(crs_create_bound_crs) X(crs_create_bound_crs_to_WGS84) \
   X(crs_get_coordinate_system) X(crs_get_coordoperation) X(crs_get_datum_forced) \
   X(crs_get_geodetic_crs) X(crs_get_sub_crs) X(cs_get_axis_count) X(cs_get_axis_info) X(cs_get_type) \
   X(destroy) X(get_name) X(get_source_crs) X(get_target_crs) X(get_type) X(is_crs) X(list_destroy) \
   X(list_get) X(list_get_count) X(list_operations) X(log_func) X(log_level) \
-  X(operation_factory_context_destroy) X(operation_factory_context_set_grid_availability_use) \
+  X(operation_factory_context_destroy) X(operation_factory_context_set_area_of_interest) \
+  X(operation_factory_context_set_grid_availability_use) \
   X(normalize_for_visualization) X(operation_factory_context_set_spatial_criterion) X(pj_info) X(trans) \
   X(trans_get_last_used_operation)
 
