@@ -389,6 +389,26 @@ bool same_answer(const Point& a, const Point& b, const Yardstick& unit) {
   return near(a.x, b.x, tolerance, 1e-12) && near(a.y, b.y, tolerance, 1e-12) && near(a.z, b.z, 1e-6, 1e-12);
 }
 
+// The check's counts of the points it found different (more than 1 mm apart, or failed
+// in one program only), and whether it had no answer of cs2cs's at all.
+struct Named {
+  int apart = 0, one_sided = 0;
+  bool no_answer = false;
+};
+Named named_by_the_check(const std::string& err) {
+  Named named;
+  const auto count = [&](const std::string& phrase) {
+    const size_t at = err.find(phrase);
+    if (at == std::string::npos) return 0;
+    const size_t line = err.rfind("qvnconv: warning: ", at);
+    return line == std::string::npos ? 0 : std::atoi(err.c_str() + line + 18);
+  };
+  named.apart = count(" points checked differ from cs2cs's answer by more than 1 mm");
+  named.one_sided = count(" points checked fail in one of the two programs only");
+  named.no_answer = err.find("no answer of cs2cs's to check the points with") != std::string::npos;
+  return named;
+}
+
 class RandomAgainstCs2cs : public testing::TestWithParam<int> {
  protected:
   std::string base(const std::string& tag) const {
@@ -406,7 +426,8 @@ class RandomAgainstCs2cs : public testing::TestWithParam<int> {
     const Outcome theirs = run("cs2cs", "-f %.12f" + arguments, input, "cs2cs");
     const Outcome ours = run(QVNCONV_EXE, "--threads 1 -f %.12f" + arguments, input, "qvnconv");
     if (cs2cs_output != nullptr) *cs2cs_output = theirs.status == 0 ? theirs.out : "";
-    const bool warned = ours.err.find("warning:") != std::string::npos;
+    const Named named = named_by_the_check(ours.err);
+    const bool warned = named.apart + named.one_sided > 0 || named.no_answer;
     const std::vector<const KnownDifference*> known = known_differences(source, destination, inverse);
     const auto excuses = [&](Excused e) {
       return std::any_of(known.begin(), known.end(), [&](const KnownDifference* row) { return row->excused == e; });
@@ -723,26 +744,6 @@ class WiderDraws {
  private:
   Draws draws_;
 };
-
-// The check's counts of the points it found different (more than 1 mm apart, or failed
-// in one program only), and whether it had no answer of cs2cs's at all.
-struct Named {
-  int apart = 0, one_sided = 0;
-  bool no_answer = false;
-};
-Named named_by_the_check(const std::string& err) {
-  Named named;
-  const auto count = [&](const std::string& phrase) {
-    const size_t at = err.find(phrase);
-    if (at == std::string::npos) return 0;
-    const size_t line = err.rfind("qvnconv: warning: ", at);
-    return line == std::string::npos ? 0 : std::atoi(err.c_str() + line + 18);
-  };
-  named.apart = count(" points checked differ from cs2cs's answer by more than 1 mm");
-  named.one_sided = count(" points checked fail in one of the two programs only");
-  named.no_answer = err.find("no answer of cs2cs's to check the points with") != std::string::npos;
-  return named;
-}
 
 // Two answers on the ground, in metres, as the check measures them: a geographic
 // side's degrees as on a sphere of WGS84's axis, its heights as they are.
