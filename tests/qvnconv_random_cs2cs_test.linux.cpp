@@ -766,7 +766,7 @@ struct WiderTally {
   int equal = 0, named = 0, refused_by_both = 0, refused_by_qvnconv = 0, overcounted = 0;
 };
 
-class WiderAgainstCs2cs : public RandomAgainstCs2cs {
+class RandomDatumsAgainstCs2cs : public RandomAgainstCs2cs {
  protected:
   // Both programs on one command; a difference that the check does not name, or counts
   // short, fails the test. Returns cs2cs's output where it converted.
@@ -807,7 +807,7 @@ class WiderAgainstCs2cs : public RandomAgainstCs2cs {
   }
 };
 
-TEST_P(WiderAgainstCs2cs, DatumsHeightsUnitsAndCodesEqualOrNamed) {
+TEST_P(RandomDatumsAgainstCs2cs, DatumsHeightsUnitsAndCodesEqualOrNamed) {
   const int shard = GetParam();
   const uint64_t seed = static_cast<uint64_t>(env_or("QVNCONV_RANDOM_SEED", 20240611)) * 4 + shard;
   const int cases = env_or("QVNCONV_RANDOM_CASES", 25);
@@ -862,6 +862,6 @@ TEST_P(WiderAgainstCs2cs, DatumsHeightsUnitsAndCodesEqualOrNamed) {
               tally.refused_by_qvnconv, tally.overcounted, codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, WiderAgainstCs2cs, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Shards, RandomDatumsAgainstCs2cs, testing::Range(0, 4));
 
 }  // namespace
