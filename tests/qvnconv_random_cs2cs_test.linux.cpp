@@ -557,7 +557,6 @@ struct Side {
   bool latitude_first = false;  // an EPSG code's axis order, as cs2cs takes it
   double to_meter = 1;          // projected and geocentric lengths
   double degrees_per_unit = 1;  // geographic angles
-  bool inverse = true;
 };
 
 // Where a datum is used, to put points there.
