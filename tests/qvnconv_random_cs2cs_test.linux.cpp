@@ -2,8 +2,9 @@
 // module's registry with random values for its own keys, a random central meridian,
 // false origin, unit, figure and datum shift, and random points, converted forward
 // from WGS84 and back with -I. Every answer must equal cs2cs's (1e-6 in the output's
-// length unit, 1e-9 degrees), or be warned about on stderr, or be refused by both; the
-// differences that are meant are one table below, each with its reason.
+// length unit, 1e-9 degrees), or be named by qvnconv's check against cs2cs, or be
+// refused by both; the differences that are meant are one table below, each with its
+// reason. A second draw, further down, takes datums, heights, units and EPSG codes.
 //
 // Seeded and bounded: QVNCONV_RANDOM_SEED picks other draws, QVNCONV_RANDOM_CASES sets
 // how many definitions each of the four shards draws.
