@@ -2,8 +2,9 @@
 // module's registry with random values for its own keys, a random central meridian,
 // false origin, unit, figure and datum shift, and random points, converted forward
 // from WGS84 and back with -I. Every answer must equal cs2cs's (1e-6 in the output's
-// length unit, 1e-9 degrees), or be warned about on stderr, or be refused by both; the
-// differences that are meant are one table below, each with its reason.
+// length unit, 1e-9 degrees), or be named by qvnconv's check against cs2cs, or be
+// refused by both; the differences that are meant are one table below, each with its
+// reason. A second draw, further down, takes datums, heights, units and EPSG codes.
 //
 // Seeded and bounded: QVNCONV_RANDOM_SEED picks other draws, QVNCONV_RANDOM_CASES sets
 // how many definitions each of the four shards draws.
@@ -389,6 +390,26 @@ bool same_answer(const Point& a, const Point& b, const Yardstick& unit) {
   return near(a.x, b.x, tolerance, 1e-12) && near(a.y, b.y, tolerance, 1e-12) && near(a.z, b.z, 1e-6, 1e-12);
 }
 
+// The check's counts of the points it found different (more than 1 mm apart, or failed
+// in one program only), and whether it had no answer of cs2cs's at all.
+struct Named {
+  int apart = 0, one_sided = 0;
+  bool no_answer = false;
+};
+Named named_by_the_check(const std::string& err) {
+  Named named;
+  const auto count = [&](const std::string& phrase) {
+    const size_t at = err.find(phrase);
+    if (at == std::string::npos) return 0;
+    const size_t line = err.rfind("qvnconv: warning: ", at);
+    return line == std::string::npos ? 0 : std::atoi(err.c_str() + line + 18);
+  };
+  named.apart = count(" points checked differ from cs2cs's answer by more than 1 mm");
+  named.one_sided = count(" points checked fail in one of the two programs only");
+  named.no_answer = err.find("no answer of cs2cs's to check the points with") != std::string::npos;
+  return named;
+}
+
 class RandomAgainstCs2cs : public testing::TestWithParam<int> {
  protected:
   std::string base(const std::string& tag) const {
@@ -406,7 +427,8 @@ class RandomAgainstCs2cs : public testing::TestWithParam<int> {
     const Outcome theirs = run("cs2cs", "-f %.12f" + arguments, input, "cs2cs");
     const Outcome ours = run(QVNCONV_EXE, "--threads 1 -f %.12f" + arguments, input, "qvnconv");
     if (cs2cs_output != nullptr) *cs2cs_output = theirs.status == 0 ? theirs.out : "";
-    const bool warned = ours.err.find("warning:") != std::string::npos;
+    const Named named = named_by_the_check(ours.err);
+    const bool warned = named.apart + named.one_sided > 0 || named.no_answer;
     const std::vector<const KnownDifference*> known = known_differences(source, destination, inverse);
     const auto excuses = [&](Excused e) {
       return std::any_of(known.begin(), known.end(), [&](const KnownDifference* row) { return row->excused == e; });
@@ -518,5 +540,328 @@ TEST_P(RandomAgainstCs2cs, AnswersEqualOrAreWarnedOrRefusedByBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomAgainstCs2cs, testing::Range(0, 4));
+
+// Datums, heights, prime meridians, units and EPSG codes: a second draw, compared as
+// qvnconv's check against cs2cs compares, on the ground. Each side is geographic,
+// geocentric or projected (a few projections that PROJ writes as WKT), with a datum of
+// the module's table, an ellipsoid with or without a towgs84 shift, now and then a
+// prime meridian, +lon_wrap, +over and a unit; or one of PROJ's EPSG codes. The points
+// lie where the datum or the code is used, with heights or none. An answer more than
+// 1 mm from cs2cs's, or a point that one program alone fails, must be named by the
+// check's warning, counted as the check counts it; a definition may be refused by both
+// programs, or by qvnconv with a reason.
+
+// What a side's numbers are, to measure on the ground.
+struct Side {
+  std::string words;
+  enum class Kind { kGeographic, kGeocentric, kProjected } kind = Kind::kGeographic;
+  bool latitude_first = false;  // an EPSG code's axis order, as cs2cs takes it
+  double to_meter = 1;          // projected and geocentric lengths
+  double degrees_per_unit = 1;  // geographic angles
+};
+
+// Where a datum is used, to put points there.
+struct Home {
+  const char* datum;
+  double lon, lat;
+};
+const Home kHomes[] = {{"GGRS87", 23, 38},      {"NAD83", -95, 40},    {"NAD27", -95, 40}, {"potsdam", 10, 51},
+                       {"carthage", 9, 34},     {"hermannskogel", 15, 47}, {"ire65", -8, 53}, {"nzgd49", 173, -41},
+                       {"OSGB36", -2, 53}};
+
+// The numbers of "1/10", "1./39.37", "1000." in the units table.
+double factor_of(const std::string& text) {
+  const size_t slash = text.find('/');
+  return slash == std::string::npos ? std::stod(text) : std::stod(text.substr(0, slash)) / std::stod(text.substr(slash + 1));
+}
+
+std::string output_of(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r"); pipe != nullptr) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// PROJ's EPSG codes of one kind, as projinfo lists them (the database's, without the
+// deprecated ones).
+std::vector<std::string> epsg_codes(const char* kind) {
+  std::istringstream lines(output_of(std::string("projinfo --list-crs ") + kind + " --authority EPSG 2>/dev/null"));
+  std::vector<std::string> codes;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("EPSG:", 0) == 0) codes.push_back(line.substr(0, line.find(' ')));
+  return codes;
+}
+
+// An EPSG code as a side: its axis order and unit from its WKT, its area's box.
+struct Code {
+  Side side;
+  double west = -180, south = -90, east = 180, north = 90;
+};
+Code code_side(const std::string& code) {
+  Code c;
+  c.side.words = code;
+  const std::string wkt = output_of("projinfo -q -o WKT2_2019 " + code + " 2>/dev/null");
+  c.side.kind = wkt.rfind("PROJCRS", 0) == 0 ? Side::Kind::kProjected : Side::Kind::kGeographic;
+  const size_t axis = wkt.find("AXIS[");
+  if (axis != std::string::npos) {
+    const std::string first = wkt.substr(axis, wkt.find(']', axis) - axis);
+    c.side.latitude_first = c.side.kind == Side::Kind::kGeographic && first.find("latitude") != std::string::npos;
+    const char* unit = c.side.kind == Side::Kind::kProjected ? "LENGTHUNIT[" : "ANGLEUNIT[";
+    const size_t at = wkt.find(unit, axis);
+    if (at != std::string::npos) {
+      const double factor = std::atof(wkt.c_str() + wkt.find(',', at) + 1);
+      if (c.side.kind == Side::Kind::kProjected) c.side.to_meter = factor;
+      else c.side.degrees_per_unit = factor * 180 / M_PI;
+    }
+  }
+  const size_t box = wkt.find("BBOX[");
+  if (box != std::string::npos)
+    std::sscanf(wkt.c_str() + box, "BBOX[%lf,%lf,%lf,%lf", &c.south, &c.west, &c.north, &c.east);
+  if (c.east < c.west) c.east += 360;  // across the antimeridian
+  return c;
+}
+
+class WiderDraws {
+ public:
+  explicit WiderDraws(uint64_t seed) : draws_(seed) {}
+  Draws& draws() { return draws_; }
+
+  // A datum of the module's table, an ellipsoid with or without a shift, or a figure
+  // with one; the place where its points lie.
+  std::string datum(double* lon, double* lat) {
+    *lon = draws_.uniform(-180, 180), *lat = draws_.uniform(-70, 70);
+    const int kind = draws_.integer(0, 9);
+    if (kind < 5) {
+      const std::string name =
+          qvn::listed_row(qvn::NamedTable::kDatums, draws_.integer(0, qvn::listed_rows(qvn::NamedTable::kDatums) - 1)).name;
+      for (const Home& home : kHomes)
+        if (name == home.datum && draws_.chance(0.8)) *lon = home.lon, *lat = home.lat;
+      bool shifted;
+      return " +datum=" + name + (kind == 4 ? draws_.shift(&shifted) : "");
+    }
+    const std::string figure =
+        kind == 9 ? " +a=" + draws_.number(6.37e6, 6.38e6) + " +rf=" + draws_.number(290, 305)
+                  : std::string(" +ellps=") +
+                        qvn::listed_row(qvn::NamedTable::kEllipsoids,
+                                        draws_.integer(0, qvn::listed_rows(qvn::NamedTable::kEllipsoids) - 1))
+                            .name;
+    bool shifted = true;
+    return figure + (kind == 8 ? "" : draws_.shift(&shifted));
+  }
+
+  std::string prime_meridian() {
+    if (!draws_.chance(0.25)) return "";
+    if (draws_.chance(0.6)) {
+      const int row = draws_.integer(0, qvn::listed_rows(qvn::NamedTable::kPrimeMeridians) - 1);
+      return std::string(" +pm=") + qvn::listed_row(qvn::NamedTable::kPrimeMeridians, row).name;
+    }
+    if (draws_.chance(0.5)) return " +pm=" + draws_.number(-30, 30);
+    const int degrees = draws_.integer(0, 30), minutes = draws_.integer(0, 59);
+    return " +pm=" + std::to_string(degrees) + "d" + std::to_string(minutes) + "'" + draws_.number(0, 59.9) + "\"" +
+           (draws_.chance(0.5) ? "E" : "W");
+  }
+
+  // A linear unit of the module's table, or a factor of its own.
+  std::string unit(Side& side) {
+    if (!draws_.chance(0.35)) return "";
+    if (draws_.chance(0.3)) {
+      const std::string factor = draws_.number(0.01, 2000);
+      side.to_meter = std::stod(factor);
+      return " +to_meter=" + factor;
+    }
+    const qvn::ListedRow row =
+        qvn::listed_row(qvn::NamedTable::kUnits, draws_.integer(0, qvn::listed_rows(qvn::NamedTable::kUnits) - 1));
+    side.to_meter = factor_of(row.fields[0]);
+    return std::string(" +units=") + row.name;
+  }
+
+  // A geographic source, or either kind of destination, around (lon, lat).
+  Side geographic(bool destination, double lon, const std::string& datum) {
+    Side side;
+    side.words = "+proj=latlong" + datum + prime_meridian();
+    if (destination && draws_.chance(0.15))
+      side.words += " +lon_wrap=" + std::to_string(draws_.chance(0.5) ? 180 * draws_.integer(0, 1) : int(lon));
+    if (draws_.chance(0.1)) side.words += " +over";
+    return side;
+  }
+
+  Side geocentric(const std::string& datum) {
+    Side side;
+    side.kind = Side::Kind::kGeocentric;
+    side.words = "+proj=geocent" + datum;
+    side.words += unit(side);
+    return side;
+  }
+
+  // A projection that PROJ writes as WKT, centred near (lon, lat).
+  Side projected(double lon, double lat, const std::string& datum) {
+    Side side;
+    side.kind = Side::Kind::kProjected;
+    const std::string lon_0 = " +lon_0=" + draws_.number(lon - 3, lon + 3);
+    const double lat_1 = std::clamp(lat + draws_.uniform(-10, 0), -80.0, 80.0);
+    const std::string parallels =
+        " +lat_1=" + std::to_string(lat_1) + " +lat_2=" + std::to_string(std::clamp(lat_1 + draws_.uniform(2, 15), -80.0, 80.0));
+    switch (draws_.integer(0, 6)) {
+      case 0:
+        side.words = "+proj=utm +zone=" + std::to_string(std::clamp(int(std::floor((lon + 180) / 6)) + 1, 1, 60)) +
+                     (lat < 0 && draws_.chance(0.7) ? " +south" : "");
+        break;
+      case 1: side.words = "+proj=tmerc" + lon_0 + " +k_0=" + draws_.number(0.9996, 1) + " +x_0=500000"; break;
+      case 2: side.words = "+proj=merc" + lon_0 + (draws_.chance(0.5) ? " +lat_ts=" + draws_.number(0, 60) : ""); break;
+      case 3: side.words = "+proj=lcc" + lon_0 + parallels + " +lat_0=" + std::to_string(lat_1); break;
+      case 4: side.words = "+proj=aea" + lon_0 + parallels; break;
+      case 5: side.words = "+proj=laea" + lon_0 + " +lat_0=" + draws_.number(lat - 5, lat + 5); break;
+      default: side.words = "+proj=eqc" + lon_0 + " +lat_ts=" + draws_.number(0, 50); break;
+    }
+    if (draws_.chance(0.3)) side.words += " +x_0=" + draws_.number(-5e5, 5e5) + " +y_0=" + draws_.number(-5e5, 5e5);
+    side.words += datum + prime_meridian();
+    side.words += unit(side);
+    if (draws_.chance(0.1)) side.words += " +over";
+    return side;
+  }
+
+  // Points within a box, in the side's axis order, each with a height, or none at all.
+  std::string points(const Side& source, double west, double south, double east, double north, int count) {
+    const bool heights = draws_.chance(0.7);
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      double lon = draws_.uniform(west, east), lat = draws_.uniform(south, north);
+      if (lon > 180) lon -= 360;
+      lon /= source.degrees_per_unit, lat /= source.degrees_per_unit;
+      char line[96];
+      const int n = std::snprintf(line, sizeof line, "%.8f %.8f", source.latitude_first ? lat : lon,
+                                  source.latitude_first ? lon : lat);
+      if (heights) std::snprintf(line + n, sizeof line - n, " %.1f", draws_.uniform(-200, 4000));
+      text += line;
+      text += "\n";
+    }
+    return text;
+  }
+
+ private:
+  Draws draws_;
+};
+
+// Two answers on the ground, in metres, as the check measures them: a geographic
+// side's degrees as on a sphere of WGS84's axis, its heights as they are.
+double metres_apart(const Point& ours, const Point& theirs, const Side& side) {
+  if (side.kind != Side::Kind::kGeographic) {
+    const double horizontal = std::hypot(ours.x - theirs.x, ours.y - theirs.y) * side.to_meter;
+    const double vertical = (ours.z - theirs.z) * (side.kind == Side::Kind::kGeocentric ? side.to_meter : 1);
+    return std::hypot(horizontal, vertical);
+  }
+  const double scale = side.degrees_per_unit;
+  const auto lon = [&](const Point& p) { return (side.latitude_first ? p.y : p.x) * scale; };
+  const auto lat = [&](const Point& p) { return (side.latitude_first ? p.x : p.y) * scale; };
+  const double metres_per_degree = 6378137 * M_PI / 180;
+  const double east = (lon(ours) - lon(theirs)) * std::cos(lat(ours) * M_PI / 180) * metres_per_degree;
+  const double north = (lat(ours) - lat(theirs)) * metres_per_degree;
+  return std::hypot(std::hypot(east, north), ours.z - theirs.z);
+}
+
+struct WiderTally {
+  int equal = 0, named = 0, refused_by_both = 0, refused_by_qvnconv = 0, overcounted = 0;
+};
+
+class RandomDatumsAgainstCs2cs : public RandomAgainstCs2cs {
+ protected:
+  // Both programs on one command; a difference that the check does not name, or counts
+  // short, fails the test. Returns cs2cs's output where it converted.
+  std::string compare(const std::string& arguments, const Side& output, const std::string& input, WiderTally& tally) {
+    const Outcome theirs = run("cs2cs", "-f %.12f" + arguments, input, "cs2cs");
+    const Outcome ours = run(QVNCONV_EXE, "--threads 1 -f %.12f" + arguments, input, "qvnconv");
+    const std::string told = "qvnconv" + arguments + "\ninput:\n" + input + "cs2cs (" + std::to_string(theirs.status) +
+                             "):\n" + theirs.out + theirs.err + "qvnconv (" + std::to_string(ours.status) + "):\n" +
+                             ours.out + ours.err;
+    const Named named = named_by_the_check(ours.err);
+    if (ours.status == 2) {
+      if (theirs.status != 0) ++tally.refused_by_both;
+      else if (ours.err.find("qvnconv: ") != std::string::npos) ++tally.refused_by_qvnconv;
+      else ADD_FAILURE() << "qvnconv refuses without a reason:\n" << told;
+      return "";
+    }
+    if (theirs.status != 0) {
+      if (named.no_answer) ++tally.named;
+      else ADD_FAILURE() << "cs2cs refuses, qvnconv converts and does not say so:\n" << told;
+      return "";
+    }
+    const std::vector<Point> a = points_of(theirs.out), b = points_of(ours.out);
+    EXPECT_EQ(a.size(), b.size()) << told;
+    int apart = 0, one_sided = 0;
+    std::string which;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      if (a[i].converted != b[i].converted) ++one_sided, which += " " + std::to_string(i + 1) + " (one fails)";
+      else if (a[i].converted && !(metres_apart(b[i], a[i], output) <= 1e-3))
+        ++apart, which += " " + std::to_string(i + 1) + " (" + std::to_string(metres_apart(b[i], a[i], output)) + " m)";
+    }
+    if (apart > named.apart || one_sided > named.one_sided)
+      ADD_FAILURE() << "points" << which << " differ from cs2cs's answers; the check names " << named.apart
+                    << " more than 1 mm apart and " << named.one_sided << " failed in one program:\n" << told;
+    if (apart < named.apart || one_sided < named.one_sided) ++tally.overcounted;
+    if (apart + one_sided > 0) ++tally.named;
+    else ++tally.equal;
+    return theirs.out;
+  }
+};
+
+TEST_P(RandomDatumsAgainstCs2cs, DatumsHeightsUnitsAndCodesEqualOrNamed) {
+  const int shard = GetParam();
+  const uint64_t seed = static_cast<uint64_t>(env_or("QVNCONV_RANDOM_SEED", 20240611)) * 4 + shard;
+  const int cases = env_or("QVNCONV_RANDOM_CASES", 25);
+  WiderDraws wider(seed);
+  Draws& draws = wider.draws();
+  const std::vector<std::string> geographic_codes = epsg_codes("geographic_2d"), projected_codes = epsg_codes("projected");
+  ASSERT_FALSE(geographic_codes.empty() || projected_codes.empty()) << "projinfo lists no EPSG codes";
+  WiderTally tally;
+  int codes = 0;
+  for (int c = 0; c < cases; ++c) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", case " + std::to_string(c + 1));
+    double lon, lat, unused_lon, unused_lat;
+    const std::string source_datum = wider.datum(&lon, &lat), destination_datum = wider.datum(&unused_lon, &unused_lat);
+    double west = lon - 8, east = lon + 8, south = std::max(lat - 6, -85.0), north = std::min(lat + 6, 85.0);
+    Side source = wider.geographic(false, lon, source_datum), destination;
+    const int kind = draws.integer(0, 9);
+    if (kind < 2) {
+      // A code for the destination, or for the source, the points in its area.
+      const std::vector<std::string>& list = kind == 0 ? projected_codes : geographic_codes;
+      const Code code = code_side(list[draws.integer(0, int(list.size()) - 1)]);
+      ++codes;
+      west = code.west, east = code.east, south = code.south, north = code.north;
+      if (kind == 1 && draws.chance(0.5)) source = code.side, destination = wider.geographic(true, lon, destination_datum);
+      else destination = code.side;
+    } else if (kind < 5) {
+      destination = wider.geographic(true, lon, destination_datum);
+    } else if (kind < 7) {
+      destination = wider.geocentric(destination_datum);
+    } else {
+      destination = wider.projected(lon, lat, destination_datum);
+    }
+    const std::string arguments = shell_words(source.words) + " +to" + shell_words(destination.words);
+    const std::string points = wider.points(source, west, south, east, north, 8);
+    const std::string answers = compare(arguments, destination, points, tally);
+    // Back from cs2cs's answers, with the heights as they were given (cs2cs writes some
+    // shifted), a geocentric Z as cs2cs gave it.
+    std::string back;
+    std::istringstream answer_lines(answers), given(points);
+    for (std::string answer, point; std::getline(answer_lines, answer) && std::getline(given, point);) {
+      if (answer.empty() || answer[0] == '*') continue;
+      std::istringstream words(answer), given_words(point);
+      std::string x, y, z, given_x, given_y, height;
+      words >> x >> y >> z;
+      given_words >> given_x >> given_y >> height;
+      back += x + " " + y + (destination.kind == Side::Kind::kGeocentric ? " " + z : height.empty() ? "" : " " + height) + "\n";
+    }
+    if (!back.empty()) compare(" -I" + arguments, source, back, tally);
+  }
+  std::printf("seed %llu: %d equal, %d named by the check, %d refused by both, %d by qvnconv alone, %d counted higher "
+              "by the check; %d EPSG codes\n",
+              static_cast<unsigned long long>(seed), tally.equal, tally.named, tally.refused_by_both,
+              tally.refused_by_qvnconv, tally.overcounted, codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomDatumsAgainstCs2cs, testing::Range(0, 4));
 
 }  // namespace
