@@ -117,6 +117,14 @@ void ShadowCheck::hand_over(std::vector<Sample>& samples) {
 }
 
 void ShadowCheck::run() {
+  // PROJ's library is opened once the first points are converted: opening it holds the
+  // dynamic loader's locks for tens of milliseconds, which would hold back the start of
+  // the conversion's own threads. With no point to check, it is never opened.
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    work_ready_.wait(lock, [&] { return !queue_.empty() || finishing_; });
+    if (queue_.empty()) return;
+  }
   std::string why;
   if (const ProjApi* api = proj_api(&why); api == nullptr) {
     unavailable_ = why;
