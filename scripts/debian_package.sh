@@ -62,6 +62,11 @@ printf 'Source: qvncart\n\nPackage: qvncart\nArchitecture: i386\n' >"$work/shlib
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnconv" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "debian_package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# The C library at the highest GLIBC_ version that the two files need: their calls are
+# bound to glibc 2.17's versions (docs/building.md), and Debian's symbols file dates
+# sysconf to 2.34 for its newer constants, of which the files ask none.
+glibc=$(objdump -T "$private/qvncart.so" "$private/qvnconv" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
+depends=$(sed "s/libc6 (>= [^)]*)/libc6 (>= ${glibc#GLIBC_})/" <<<"$depends")
 # (the name's text may follow another printable byte, and begins qvnconv's messages)
 proj_library=$(strings "$private/qvnconv" | grep -o 'libproj\.so\.[0-9][0-9]*' | sort -u | head -n 1)
 suggests=$(dpkg -S "/usr/lib/$triplet/$proj_library" | sed -n '1s/:.*//p')

@@ -50,7 +50,7 @@ case $target in
     ar=ar
     nm=nm
     objcopy=objcopy
-    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2 -DNDEBUG"
+    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2 -DNDEBUG -D_FILE_OFFSET_BITS=64"
     math_cflags="-m32 -fPIC"
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
     ;;
