@@ -71,13 +71,22 @@ depends=$(sed "s/libc6 (>= [^)]*)/libc6 (>= ${glibc#GLIBC_})/" <<<"$depends")
 proj_library=$(strings "$private/qvnconv" | grep -o 'libproj\.so\.[0-9][0-9]*' | sort -u | head -n 1)
 suggests=$(dpkg -S "/usr/lib/$triplet/$proj_library" | sed -n '1s/:.*//p')
 
+# The source packages whose code the two files carry, linked in statically: those
+# that the notices take their statements from (a binary package by its source).
+static_built_using=$(grep -oE "Debian's (source )?package [^ ;]+ [^ ;]+" "$tree/THIRD_PARTY_NOTICES.txt" |
+  while read -r _ kind rest; do
+    read -r -a words <<<"$rest"
+    if [ "$kind" = source ]; then echo "${words[1]} (= ${words[2]})"
+    else dpkg-query -W -f='${source:Package} (= ${source:Version})\n' "${words[0]}"; fi
+  done | LC_ALL=C sort -u | paste -sd ',' | sed 's/,/, /g')
+
 find "$stage" -type d -exec chmod 0755 {} +
 # Installed-Size: each file's size in KiB rounded up, and 1 for each link and folder,
 # as dpkg-gencontrol counts it, so that it does not depend on the file system.
 installed_size=$(find "$stage" -path "$stage/DEBIAN" -prune -o -printf '%y %s\n' |
   awk '$1 == "f" { total += int(($2 + 1023) / 1024) } $1 != "f" { total += 1 } END { print total }')
 sed -e "s|@VERSION@|$version|" -e "s|@INSTALLED_SIZE@|$installed_size|" -e "s|@DEPENDS@|$depends|" \
-  -e "s|@SUGGESTS@|$suggests|" -e "s|@DESCRIPTION@|$description|" \
+  -e "s|@SUGGESTS@|$suggests|" -e "s|@DESCRIPTION@|$description|" -e "s|@STATIC_BUILT_USING@|$static_built_using|" \
   "$here/release/debian/control" >"$stage/DEBIAN/control"
 (cd "$stage" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | sort | xargs md5sum) >"$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"

@@ -117,6 +117,8 @@ ship "$windows_module" "$root/qvncart.dll" 0644 i686-w64-mingw32-strip
 ship "$windows_qvnconv" "$root/qvnconv.exe" 0755 i686-w64-mingw32-strip
 ship "$work/qvnconv.txt" "$root/doc/qvnconv.txt" 0644
 common "$root" "$windows_notices"
+# Windows line ends for the zip's text files, as Windows editors expect them.
+find "$root" -type f ! -name '*.dll' ! -name '*.exe' -exec sed -i 's/$/\r/' {} +
 settle "$root"
 (cd "$work" && find "$windows_name" | sort | zip -q -X -9 -@ "$dist/$windows_name.zip")
 

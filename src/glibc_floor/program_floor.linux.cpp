@@ -1,7 +1,10 @@
 // What qvnconv alone takes from the C library, at the versions of glibc 2.17
 // (glibc_floor.hpp): the loading of the module and of PROJ's shared library, the C++
 // runtime's file status and detached threads (the module defines its own file
-// functions, which refuse), and the program's start.
+// functions, which refuse), and the program's start; and the C++ runtime's one call
+// made without large-file support, open, as open64.
+#include <cstdarg>
+
 #include "glibc_floor/glibc_floor.hpp"
 
 QVN_GLIBC_FLOOR(dlopen, "GLIBC_2.1");
@@ -67,4 +70,21 @@ extern "C" __attribute__((visibility("hidden"))) int __libc_start_main(Main main
                                                                         void (*)(), void (*loader_fini)(),
                                                                         void* stack_end) {
   return qvn_glibc_floor_libc_start_main(main, argc, argv, run_constructors, nullptr, loader_fini, stack_end);
+}
+
+// The C++ runtime's objects were compiled with 32-bit file offsets; of their calls only
+// open needs the large-file flag (the others are the 64-bit functions already), which
+// open64 adds. A mode follows the flags only when a file may be made.
+extern "C" int open64(const char*, int, ...);
+extern "C" __attribute__((visibility("hidden"))) int qvn_open(const char* path, int flags, ...) __asm__("open");
+int qvn_open(const char* path, int flags, ...) {
+  constexpr int kCreate = 0100, kTemporary = 020000000;  // O_CREAT, __O_TMPFILE
+  unsigned mode = 0;
+  if (flags & (kCreate | kTemporary)) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = va_arg(rest, unsigned);
+    va_end(rest);
+  }
+  return open64(path, flags, mode);
 }
