@@ -4,9 +4,10 @@
 #   scripts/debian_package.sh WORK DIST VERSION DESCRIPTION LINUX_TREE MANPAGE
 # The module and qvnconv go to /usr/lib/i386-linux-gnu/qvncart (qvnconv finds the
 # module next to itself; /usr/bin/qvnconv links to it), the headers to
-# /usr/include/qvncart. The copyright file is LICENSE in Debian's machine-readable
-# format, the dependencies are dpkg-shlibdeps's, and times, owners and modes are fixed
-# (SOURCE_DATE_EPOCH) so that the package's bytes follow from the tree.
+# /usr/include/qvncart. The copyright file is in Debian's machine-readable format
+# (scripts/debian_copyright.sh), the dependencies are dpkg-shlibdeps's, and times,
+# owners and modes are fixed (SOURCE_DATE_EPOCH) so that the package's bytes follow
+# from the tree.
 set -euo pipefail
 trap 'echo "debian_package: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,19 +33,10 @@ for text in "$tree"/doc/*.md "$tree/THIRD_PARTY_NOTICES.txt"; do
 done
 install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/qvncart"
 
-# The copyright file: LICENSE's copyright line and text in Debian's format.
-{
-  echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-  echo "Upstream-Name: qvncart"
-  echo "Comment: The module and qvnconv carry other components linked inside them;"
-  echo " the licence texts of all of them are in"
-  echo " /usr/share/doc/qvncart/THIRD_PARTY_NOTICES.txt.gz."
-  echo
-  echo "Files: *"
-  echo "Copyright: $(sed -n 's/^Copyright (c) //p' "$here/LICENSE" | sed -n 1p)"
-  echo "License: Expat"
-  sed '1,/^Copyright /d' "$here/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
-} >"$doc/copyright"
+# The copyright file, in Debian's machine-readable format: LICENSE's, and a paragraph
+# for each component that the notices name.
+bash "$here/scripts/debian_copyright.sh" "$here/LICENSE" "$tree/THIRD_PARTY_NOTICES.txt" \
+  "$here/release/third_party.txt" >"$doc/copyright"
 
 # The changelog: one entry for the release, dated by its commit.
 {

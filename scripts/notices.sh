@@ -207,7 +207,12 @@ own_files=()
 for i in "${!names[@]}"; do
   read -r -a row_patterns <<<"${patterns[$i]}"
   read -r -a statement <<<"${statements[$i]}"
-  # "texts NAME..." at the end of a statement names licence texts that it needs.
+  # "licence EXPRESSION" at the very end names the licence for the package's copyright
+  # file (scripts/debian_copyright.sh); "texts NAME..." before it names licence texts
+  # that the statement needs.
+  for w in "${!statement[@]}"; do
+    [ "${statement[$w]}" = licence ] && { statement=("${statement[@]:0:$w}"); break; }
+  done
   for w in "${!statement[@]}"; do
     if [ "${statement[$w]}" = texts ]; then
       for name in "${statement[@]:$((w + 1))}"; do named_texts[$name]=1; done
@@ -226,10 +231,19 @@ for i in "${!names[@]}"; do
   [[ ${statement[0]} == own ]] && { for file in "${row_files[@]}"; do [[ $file == *.a ]] && own_files+=("$file"); done; continue; }
   key="${statement[*]}"
   case ${statement[0]} in
-    source)  # source PACKAGE PATH [comment]
-      source_file "${statement[1]}" "${statement[2]}" >"$work/text"
-      if [ "${statement[3]:-}" = comment ]; then opening_comment "$work/text" >"$work/part"; mv "$work/part" "$work/text"; fi
-      origin="${statement[2]}${statement[3]:+ (its opening comment)} of Debian's source package ${statement[1]} $(source_version "${statement[1]}")"
+    source)  # source PACKAGE PATH [comment | FROM TO...]
+      source_file "${statement[1]}" "${statement[2]}" >"$work/whole"
+      what=${statement[2]}
+      if [ "${statement[3]:-}" = comment ]; then
+        opening_comment "$work/whole" >"$work/text"
+        what+=" (its opening comment)"
+      elif [ ${#statement[@]} -gt 3 ]; then
+        excerpts "$work/whole" "${statement[@]:3}" >"$work/text"
+        what="parts of $what"
+      else
+        cp "$work/whole" "$work/text"
+      fi
+      origin="$what of Debian's source package ${statement[1]} $(source_version "${statement[1]}")"
       ;;
     source-dep5)  # source-dep5 PACKAGE PATH [except WORD...]
       source_file "${statement[1]}" "${statement[2]}" >"$work/dep5"

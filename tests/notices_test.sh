@@ -52,10 +52,12 @@ done < <(grep -o '"[^"]*" (in the licence texts at the end)' "$notices" | cut -d
 left=$(grep -n "/usr/share/common-licenses" "$notices" | grep -v ":  from: /usr/share/common-licenses/" || true)
 [ -z "$left" ] || problem "pointers to a system folder are left: $left"
 # Each License line of a machine-readable statement's Files paragraph has its text in
-# the paragraph or in a License paragraph of the same section.
-while IFS= read -r missing; do problem "the licence $missing has no text in $notices"; done < <(awk '
+# the paragraph or in a License paragraph of the same section (RULE parts the sections;
+# without one the file is one section).
+licences_without_text() {  # licences_without_text FILE [RULE]
+  awk '
   function check(   name) { for (name in wanted) if (!(name in given)) print name " (" wanted[name] ")"; delete wanted; delete given }
-  /^={78}$/ { rule++; if (rule % 2 == 1) check(); next }
+  $0 == rule { rules++; if (rules % 2 == 1) check(); next }
   /^Files:/ { files = 1; paragraph = $0; next }
   /^License: / { name = $0; sub(/^License: */, "", name)
                  if (files) { pending = name } else { standalone = name }
@@ -63,7 +65,27 @@ while IFS= read -r missing; do problem "the licence $missing has no text in $not
   /^ / && pending != "" { given[pending] = 1; pending = ""; next }
   /^ / && standalone != "" { given[standalone] = 1; standalone = ""; next }
   /^$/ { if (pending != "") wanted[pending] = paragraph; pending = ""; standalone = ""; files = 0 }
-  END { check() }' "$notices")
+  END { check() }' rule="${2:-}" "$1"
+}
+while IFS= read -r missing; do problem "the licence $missing has no text in $notices"; done < <(
+  licences_without_text "$notices" "$(printf '=%.0s' {1..78})")
+
+# The Debian package's copyright file made from these notices: every licence it names
+# has its text there, no name is given two texts, and every source package whose
+# statements the notices give has its files there.
+copyright=$(mktemp)
+bash "$here/scripts/debian_copyright.sh" "$here/LICENSE" "$notices" "$table" >"$copyright"
+while IFS= read -r missing; do problem "the licence $missing has no text in the package's copyright file"; done < <(
+  licences_without_text "$copyright")
+twice=$(sed -n 's/^License: //p' <(awk 'BEGIN { RS = "" } !/^Files:/' "$copyright") | sort | uniq -d)
+[ -z "$twice" ] || problem "the package's copyright file gives these licences more than one text: $twice"
+while IFS= read -r package; do
+  source=$package
+  dpkg-query -W "$package" >/dev/null 2>&1 && source=$(dpkg-query -W -f='${source:Package}' "$package")
+  grep -q "^Files: embedded/$source/" "$copyright" ||
+    problem "the package's copyright file has no paragraph for $source"
+done < <(grep -oE "Debian's (source )?package [^ ;]+" "$notices" | awk '{ print $NF }' | sort -u)
+rm -f "$copyright"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
