@@ -348,7 +348,7 @@ rule=$(printf '=%.0s' {1..78})
     if [ -n "${section_members[$key]:-}" ]; then
       echo "${section_members[$key]}" | tr ';' '\n' | sed 's/^ *//' | while IFS=: read -r archive taken; do
         echo "  members of $archive:"
-        echo "$taken" | fold -s -w 72 | sed 's/^ */    /'
+        echo "$taken" | fold -s -w 72 | sed -e 's/^ */    /' -e 's/ *$//'
       done
     fi
     echo "  statements: ${section_origin[$key]}"
