@@ -263,7 +263,7 @@ for i in "${!names[@]}"; do
           for path in ${paths//,/ }; do
             if [ -z "${quoted[$path]:-}" ]; then
               source_file "${statement[1]}" "$path" >"$work/whole"
-              { echo "$path (in $object):"; opening_comment "$work/whole" | sed 's/^/  /'; echo; } >>"$work/text"
+              { echo "$path (in $object):"; opening_comment "$work/whole" | sed -e 's/^/  /' -e 's/^ *$//'; echo; } >>"$work/text"
               quoted[$path]=1
             fi
           done
