@@ -4,9 +4,10 @@
 #   scripts/debian_package.sh WORK DIST VERSION DESCRIPTION LINUX_TREE MANPAGE
 # The module, the probe and qvnconv go to /usr/lib/i386-linux-gnu/qvncart (qvnconv finds the
 # module next to itself; /usr/bin/qvnconv links to it), the headers to
-# /usr/include/qvncart. The copyright file is LICENSE in Debian's machine-readable
-# format, the dependencies are dpkg-shlibdeps's, and times, owners and modes are fixed
-# (SOURCE_DATE_EPOCH) so that the package's bytes follow from the tree.
+# /usr/include/qvncart. The copyright file is in Debian's machine-readable format
+# (scripts/debian_copyright.sh), the dependencies are dpkg-shlibdeps's, and times,
+# owners and modes are fixed (SOURCE_DATE_EPOCH) so that the package's bytes follow
+# from the tree.
 set -euo pipefail
 trap 'echo "debian_package: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,19 +34,10 @@ for text in "$tree"/doc/*.md "$tree/THIRD_PARTY_NOTICES.txt"; do
 done
 install -m 0644 "$here/release/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/qvncart"
 
-# The copyright file: LICENSE's copyright line and text in Debian's format.
-{
-  echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-  echo "Upstream-Name: qvncart"
-  echo "Comment: The module and qvnconv carry other components linked inside them;"
-  echo " the licence texts of all of them are in"
-  echo " /usr/share/doc/qvncart/THIRD_PARTY_NOTICES.txt.gz."
-  echo
-  echo "Files: *"
-  echo "Copyright: $(sed -n 's/^Copyright (c) //p' "$here/LICENSE" | sed -n 1p)"
-  echo "License: Expat"
-  sed '1,/^Copyright /d' "$here/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
-} >"$doc/copyright"
+# The copyright file, in Debian's machine-readable format: LICENSE's, and a paragraph
+# for each component that the notices name.
+bash "$here/scripts/debian_copyright.sh" "$here/LICENSE" "$tree/THIRD_PARTY_NOTICES.txt" \
+  "$here/release/third_party.txt" >"$doc/copyright"
 
 # The changelog: one entry for the release, dated by its commit.
 {
@@ -63,9 +55,24 @@ printf 'Source: qvncart\n\nPackage: qvncart\nArchitecture: i386\n' >"$work/shlib
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$private/qvncart.so" -e"$private/qvnprobe.so" -e"$private/qvnconv" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "debian_package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# The C library at the highest GLIBC_ version that the two files need: their calls are
+# bound to glibc 2.17's versions (docs/building.md), and Debian's symbols file dates
+# sysconf to 2.34 for its newer constants, of which the files ask none.
+glibc=$(objdump -T "$private/qvncart.so" "$private/qvnconv" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
+# shellcheck disable=SC2001  # a regular expression, which bash's replacement has not
+depends=$(sed "s/libc6 (>= [^)]*)/libc6 (>= ${glibc#GLIBC_})/" <<<"$depends")
 # (the name's text may follow another printable byte, and begins qvnconv's messages)
 proj_library=$(strings "$private/qvnconv" | grep -o 'libproj\.so\.[0-9][0-9]*' | sort -u | head -n 1)
 suggests=$(dpkg -S "/usr/lib/$triplet/$proj_library" | sed -n '1s/:.*//p')
+
+# The source packages whose code the two files carry, linked in statically: those
+# that the notices take their statements from (a binary package by its source).
+static_built_using=$(grep -oE "Debian's (source )?package [^ ;]+ [^ ;]+" "$tree/THIRD_PARTY_NOTICES.txt" |
+  while read -r _ kind rest; do
+    read -r -a words <<<"$rest"
+    if [ "$kind" = source ]; then echo "${words[1]} (= ${words[2]})"
+    else dpkg-query -W -f='${source:Package} (= ${source:Version})\n' "${words[0]}"; fi
+  done | LC_ALL=C sort -u | paste -sd ',' | sed 's/,/, /g')
 
 find "$stage" -type d -exec chmod 0755 {} +
 # Installed-Size: each file's size in KiB rounded up, and 1 for each link and folder,
@@ -73,7 +80,7 @@ find "$stage" -type d -exec chmod 0755 {} +
 installed_size=$(find "$stage" -path "$stage/DEBIAN" -prune -o -printf '%y %s\n' |
   awk '$1 == "f" { total += int(($2 + 1023) / 1024) } $1 != "f" { total += 1 } END { print total }')
 sed -e "s|@VERSION@|$version|" -e "s|@INSTALLED_SIZE@|$installed_size|" -e "s|@DEPENDS@|$depends|" \
-  -e "s|@SUGGESTS@|$suggests|" -e "s|@DESCRIPTION@|$description|" \
+  -e "s|@SUGGESTS@|$suggests|" -e "s|@DESCRIPTION@|$description|" -e "s|@STATIC_BUILT_USING@|$static_built_using|" \
   "$here/release/debian/control" >"$stage/DEBIAN/control"
 (cd "$stage" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | sort | xargs md5sum) >"$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"

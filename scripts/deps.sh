@@ -55,7 +55,7 @@ case $target in
     ar="ar"
     nm="nm"
     objcopy="objcopy"
-    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2 -DNDEBUG"
+    cflags="-m32 -O2 -fPIC -fstack-protector-strong -D_FORTIFY_SOURCE=2 -DNDEBUG -D_FILE_OFFSET_BITS=64"
     math_cflags="-m32 -fPIC"
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
     ;;
@@ -92,11 +92,6 @@ key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" 
   "$(cat "$launcher" "$point_path_list" "$point_path_check" "$no_exit_patch" "$0")" | sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
 log() { echo "deps: $*" >&2; }
 
 # Debian's source packages, checked by apt against the signed archive indices and by
@@ -114,6 +109,16 @@ fetch() {
 fetch proj "$proj_version"
 fetch sqlite3 "$sqlite_version"
 fetch musl "$musl_version"
+# The C library's sources are only read, for the licence statements of its objects that
+# a Linux link takes in (scripts/notices.sh): those of the installed libc6-dev.
+if [ "$target" = linux ]; then
+  fetch glibc "$(dpkg-query -W -f='${source:Version}' libc6-dev:i386)"
+fi
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 work=$(mktemp -d "$cache/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT

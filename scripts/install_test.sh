@@ -48,6 +48,12 @@ for root in "$linux" "$windows"; do
   check "$(basename "$root"): every link of the shipped pages resolves" "" "$broken"
 done
 
+# The zip's text files have Windows line ends, the tarball's Unix ones.
+check "windows: every text file has Windows line ends" "" \
+  "$(cd "$windows" && find . -type f ! -name '*.dll' ! -name '*.exe' -exec grep -lv $'\r$' {} + | sort)"
+check "linux: no text file has Windows line ends" "" \
+  "$(cd "$linux" && find . -type f ! -path './lib/*' ! -path './bin/*' -exec grep -l $'\r$' {} + | sort)"
+
 # Linux.
 check "linux: the unpacked qvnconv converts the sample as the build tree's does" \
   "$(convert "$linux_build/tools/qvnconv" "${sample[@]}")" "$(convert clean "$linux/bin/qvnconv" "${sample[@]}")"

@@ -21,14 +21,34 @@ fi
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 umask 022
+# The release's flags are the project's own, whatever the environment holds.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS QVN_PRESET
 
 linux_build=${1:-build-release}
 windows_build=${2:-build-release-windows}
 if [ $# -eq 0 ]; then rm -rf "$linux_build" "$windows_build"; fi
+# A tree that is given must be this checkout's, of its slot's platform and a plain one
+# (no sanitizer, no fuzzer): any other is refused before anything touches it.
+refuse() { echo "release: $*" >&2; exit 1; }
+check_tree() {  # check_tree TREE TOOLCHAIN
+  local cache=$1/CMakeCache.txt
+  [ -f "$cache" ] || return 0
+  cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
+  [ "$(realpath -m "$(cached CMAKE_HOME_DIRECTORY)")" = "$(realpath "$here")" ] ||
+    refuse "$1 was configured from $(cached CMAKE_HOME_DIRECTORY), not from this checkout ($here)"
+  [ "$(basename "$(cached CMAKE_TOOLCHAIN_FILE)")" = "$2" ] ||
+    refuse "$1 is a tree of $(basename "$(cached CMAKE_TOOLCHAIN_FILE)"), not of $2: are the trees swapped?"
+  if [ "$(cached QVN_SANITIZE)" != OFF ] || [ "$(cached QVN_FUZZ)" != OFF ]; then
+    refuse "$1 is a sanitizer or fuzzing tree, which ships nothing"
+  fi
+}
+check_tree "$linux_build" i386-toolchain.cmake
+check_tree "$windows_build" mingw-i686-toolchain.cmake
 # A tree configured at another commit is configured again, so that its records carry
-# this commit's build time.
+# this commit's build time, and its compiler and linker flags are made again from the
+# toolchain alone (a tree configured with CFLAGS and the like set keeps them).
 for tree in "$linux_build" "$windows_build"; do
-  if [ -f "$tree/CMakeCache.txt" ]; then cmake "$tree" >/dev/null; fi
+  if [ -f "$tree/CMakeCache.txt" ]; then cmake -U 'CMAKE_*FLAGS*' "$tree" >/dev/null; fi
 done
 QVN_BUILD_TARGETS=release_files bash scripts/build.sh "$linux_build" >/dev/null
 QVN_BUILD_TARGETS=release_files bash scripts/build_windows.sh "$windows_build" >/dev/null
@@ -103,6 +123,8 @@ ship "$windows_probe" "$root/qvnprobe.dll" 0644 i686-w64-mingw32-strip
 ship "$windows_qvnconv" "$root/qvnconv.exe" 0755 i686-w64-mingw32-strip
 ship "$work/qvnconv.txt" "$root/doc/qvnconv.txt" 0644
 common "$root" "$windows_notices"
+# Windows line ends for the zip's text files, as Windows editors expect them.
+find "$root" -type f ! -name '*.dll' ! -name '*.exe' -exec sed -i 's/$/\r/' {} +
 settle "$root"
 (cd "$work" && find "$windows_name" | sort | zip -q -X -9 -@ "$dist/$windows_name.zip")
 

@@ -63,8 +63,9 @@ TEST(ModuleElf, ExportsExactlyTheTwoEntryFunctions) {
 }
 
 // The module carries PROJ, SQLite, the C++ library and its math inside it: at load
-// time it needs only the C library, libm (for the rounding mode, see below) and the
-// loader.
+// time it needs only the C library, libm (for the rounding mode, see below), the
+// loader, and libpthread and libdl, where glibc before 2.34 keeps the thread and
+// dladdr functions that it binds at their glibc 2.17 versions.
 TEST(ModuleElf, NeedsOnlyTheCLibraryLibmAndTheLoader) {
   const ElfFile elf = read_module();
   std::set<std::string> needed;
@@ -79,7 +80,9 @@ TEST(ModuleElf, NeedsOnlyTheCLibraryLibmAndTheLoader) {
   EXPECT_TRUE(needed.count("libc.so.6"));
   for (const std::string& name : needed) {
     if (kSanitized && (name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0)) continue;
-    EXPECT_TRUE(name == "libc.so.6" || name == "libm.so.6" || name == "ld-linux.so.2") << name;
+    EXPECT_TRUE(name == "libc.so.6" || name == "libm.so.6" || name == "ld-linux.so.2" ||
+                name == "libpthread.so.0" || name == "libdl.so.2")
+        << name;
   }
 }
 
@@ -140,13 +143,13 @@ const std::vector<qvntest::ImportRow> kImports = {
      "SQLite's and the C++ runtime's memory maps and waits, over no descriptor: the module opens none",
      "mmap64 mremap munmap poll"},
     {"libc.so.6", "process, time and randomness (SQLite, the C++ runtime)",
-     "geteuid getpid gettimeofday time localtime sleep usleep sysconf syscall getentropy arc4random"},
+     "geteuid getpid gettimeofday time localtime sleep usleep sysconf syscall"},
     {"libc.so.6", "threads: SQLite's and PROJ's mutexes, the C++ runtime's once-flags, keys and locks",
      "pthread_create pthread_join pthread_mutex_destroy pthread_mutex_init pthread_mutex_lock "
      "pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mutexattr_init "
      "pthread_mutexattr_settype pthread_once pthread_key_create pthread_key_delete pthread_getspecific "
      "pthread_setspecific pthread_rwlock_rdlock pthread_rwlock_unlock pthread_rwlock_wrlock __pthread_key_create "
-     "__register_atfork __libc_single_threaded"},
+     "__register_atfork"},
     {"libc.so.6",
      "the C++ runtime's locale objects and wide characters: its std::locale, which the module never sets "
      "(setlocale only for a named std::locale), and the C locale objects of its number conversions",
@@ -161,7 +164,7 @@ const std::vector<qvntest::ImportRow> kImports = {
      "abort __assert_fail"},
     {"libc.so.6", "the C and C++ run time: exit handlers, checks, errno, the unwinder's frame lookup",
      "__cxa_atexit __cxa_finalize __stack_chk_fail __memcpy_chk __strcpy_chk __errno_location dladdr "
-     "_dl_find_object"},
+     "dl_iterate_phdr"},
     {"ld-linux.so.2", "thread-local variables of the C++ runtime", "___tls_get_addr"},
     {"libm.so.6",
      "the floating-point environment, no math function: the C++ runtime's to_chars of a long double sets "

@@ -96,6 +96,14 @@ TEST(ModulePe, ExportsExactlyTheTwoEntryFunctionsUndecorated) {
   EXPECT_EQ(names, (std::set<std::string>{"mcn_main", "tkvercn1"}));
 }
 
+// The compilers' identification strings of the runtime libraries' objects stay out of
+// the DLL (cmake/no_compiler_ident.ld).
+TEST(ModulePe, CarriesNoCompilerIdentification) {
+  const PeFile pe = read_module();
+  const std::string_view bytes(pe.bytes.data(), pe.bytes.size());
+  EXPECT_EQ(bytes.find("GCC: ("), std::string_view::npos);
+}
+
 TEST(ModulePe, ImportsOnlyKernel32AndMsvcrt) {
   const PeFile pe = read_module();
   std::set<std::string> imported;
@@ -344,6 +352,23 @@ TEST(ModulePe, VersionResourceNamesTheRecordsRelease) {
   EXPECT_FALSE(company.empty());
   EXPECT_NE(copyright.find(company), std::string::npos) << company;
   EXPECT_FALSE(version_text(info, "FileDescription").empty());
+}
+
+// qvnconv.exe carries a version resource of its own, of the same release.
+TEST(ModulePe, QvnconvVersionResourceNamesTheRelease) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(QVNCONV_EXE, &ignored);
+  ASSERT_GT(size, 0u) << "no version resource";
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(QVNCONV_EXE, 0, size, info.data()));
+  EXPECT_EQ(version_text(info, "FileVersion"), QVN_PROJECT_VERSION);
+  EXPECT_EQ(version_text(info, "ProductVersion"), QVN_PROJECT_VERSION);
+  EXPECT_EQ(version_text(info, "OriginalFilename"), "qvnconv.exe");
+  EXPECT_EQ(version_text(info, "LegalCopyright"), first_copyright_line(QVN_SOURCE_DIR "/LICENSE"));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST(Qvnconv, ManyBatchesStreamInOrder) {
 TEST(Qvnconv, HelpAndUsageErrors) {
   const Outcome help = run(QVNCONV, "-h", "", "help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: qvnconv [options] <source definition> +to <destination definition>", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: qvnconv [options] <source definition> +to <destination definition>", 0), 0u);
   const Outcome usage = run(QVNCONV, "-w 9 " + kWgs84 + " +to " + kUtm32, "", "usage");
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.out, "");

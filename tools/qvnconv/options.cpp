@@ -134,7 +134,8 @@ const OptionRow kOptions[] = {
     {"-h", Takes::kNothing, "", "this text", "", turn_on<&Options::help>},
     {"--help", Takes::kNothing, "", "this text, as -h", "", turn_on<&Options::help>},
     {"--version", Takes::kNothing, "", "qvnconv's version and the module's release", "", turn_on<&Options::version>},
-    {"--module", Takes::kValue, "PATH", "the qvncart.so to load (default: $QVNCART_SO, else next to qvnconv)",
+    {"--module", Takes::kValue, "PATH",
+     std::string("the ") + QVNCONV_MODULE_FILE + " to load (default: $QVNCART_SO, else next to qvnconv)",
      "a path", set_module_path},
     {"--threads", Takes::kValue, "N",
      "convert N batches side by side, 1 to " + std::to_string(kMaxThreads) + " (default: one per core, up to 8)",
@@ -157,8 +158,8 @@ const OptionRow kOptions[] = {
 #define QVNCONV_TEXT_OF(value) #value
 #define QVNCONV_TEXT(value) QVNCONV_TEXT_OF(value)
 constexpr const char* kUsageHead =
-    "usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
-    "       qvnconv [options] <source CRS> <destination CRS> [file ...]\n"
+    "Usage: qvnconv [options] <source definition> +to <destination definition> [file ...]\n"
+    "  or:  qvnconv [options] <source CRS> <destination CRS> [file ...]\n"
     "Converts the points of the files (or standard input) from the source coordinate system to\n"
     "the destination, each given as +key=value words or as one CRS that PROJ's database knows\n"
     "(EPSG:31467, urn:ogc:def:crs:EPSG::4326, WKT), through the qvncart module.\n"
@@ -174,11 +175,14 @@ constexpr const char* kUsageTail =
     "failed with a code, the output could not be written, or with --strict an answer differs\n"
     "from cs2cs's; 2 a usage error, a refused definition (also one with a value not read\n"
     "whole), or with --strict a grid-shift datum, +geoidgrids or a vertical CRS.\n"
+    // (a blank line before the heading and after each example, so that the manual page
+    // made from this text has them as a section, each apart)
+    "\n"
     "Examples:\n"
-    "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n"
-    "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n"
-    "  qvnconv -r -s +proj=latlong +datum=WGS84 +to +proj=latlong +datum=potsdam < places.txt\n"
-    "  echo 52.3 9 | qvnconv EPSG:4326 EPSG:31467\n"
+    "  echo 10 52 | qvnconv +proj=latlong +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84\n\n"
+    "  qvnconv -I -f %.6f +proj=latlong +datum=WGS84 +to +proj=robin +datum=WGS84 points.txt\n\n"
+    "  qvnconv -r -s +proj=latlong +datum=WGS84 +to +proj=latlong +datum=potsdam < places.txt\n\n"
+    "  echo 52.3 9 | qvnconv EPSG:4326 EPSG:31467\n\n"
     "  qvnconv -lp\n";
 
 // A long option (--threads, --threads=2) and one with a joined value (-lp, -l=utm) are

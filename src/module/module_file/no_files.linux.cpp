@@ -29,7 +29,6 @@ void* stderr = nullptr;
 int open(const char*, int, ...) { return refused(EACCES); }
 int open64(const char*, int, ...) { return refused(EACCES); }
 int access(const char*, int) { return refused(EACCES); }
-int stat(const char*, void*) { return refused(EACCES); }
 int stat64(const char*, void*) { return refused(EACCES); }
 int lstat64(const char*, void*) { return refused(EACCES); }
 int fstat64(int, void*) { return refused(EBADF); }
@@ -56,10 +55,6 @@ long write(int, const void*, size_t) { return refused(EBADF); }
 long writev(int, const void*, int) { return refused(EBADF); }
 
 // C streams: none can be opened, and the standard ones are empty.
-void* fopen(const char*, const char*) {
-  refused(EACCES);
-  return nullptr;
-}
 void* fopen64(const char*, const char*) {
   refused(EACCES);
   return nullptr;
