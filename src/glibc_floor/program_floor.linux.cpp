@@ -1,7 +1,7 @@
 // What qvnconv alone takes from the C library, at the versions of glibc 2.17
 // (glibc_floor.hpp): the loading of the module and of PROJ's shared library, the C++
 // runtime's file status and detached threads (the module defines its own file
-// functions, which refuse), and the program's start; and the C++ runtime's one call
+// functions, which refuse), libm's hypot, and the program's start; and the C++ runtime's one call
 // made without large-file support, open, as open64.
 #include <cstdarg>
 
@@ -12,6 +12,9 @@ QVN_GLIBC_FLOOR(dlsym, "GLIBC_2.0");
 QVN_GLIBC_FLOOR(dlclose, "GLIBC_2.0");
 QVN_GLIBC_FLOOR(dlerror, "GLIBC_2.0");
 QVN_GLIBC_FLOOR(pthread_detach, "GLIBC_2.0");
+// The check against cs2cs measures distances with libm's hypot, which glibc 2.35 gave
+// a new version (the same value, errno set as before).
+QVN_GLIBC_FLOOR(hypot, "GLIBC_2.0");
 
 // glibc 2.33 made stat64, fstat64 and lstat64 functions of their own; before, they
 // were the inline callers of __xstat64 and its kin, which take the layout's version
