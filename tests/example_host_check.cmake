@@ -4,10 +4,7 @@
 # raise and the blocks it gave back, nothing else.
 #   cmake -DHOST=... -DMODULE=... -DWRITER=... -DMESSAGES=... -DVERSION=... [-DEMULATOR=wine]
 #         -P example_host_check.cmake
-execute_process(COMMAND ${EMULATOR} ${WRITER} OUTPUT_FILE ${MESSAGES} RESULT_VARIABLE written)
-if(NOT written EQUAL 0)
-  message(FATAL_ERROR "messages_file: status ${written}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/write_messages.cmake)
 execute_process(COMMAND ${EMULATOR} ${HOST} ${MODULE} ${MESSAGES} RESULT_VARIABLE status OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 string(REPLACE "\r" "" out "${out}")

@@ -3,10 +3,7 @@
 # the example host's release line and its point (UTM zone 32 of 10°E 52°N on WGS84).
 #   cmake -DHOST=... -DREFERENCE=... -DWRITER=... -DMESSAGES=... -DMODULE=... -DEMULATOR=...
 #         -P msvc_host_check.cmake
-execute_process(COMMAND ${EMULATOR} ${WRITER} OUTPUT_FILE ${MESSAGES} RESULT_VARIABLE written)
-if(NOT written EQUAL 0)
-  message(FATAL_ERROR "messages_file: status ${written}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/write_messages.cmake)
 execute_process(COMMAND ${EMULATOR} ${HOST} ${MODULE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "\r" "" out "${out}")
 if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "^(qvncart [^\n]+\n)568649.70\t5761510.32\n$")

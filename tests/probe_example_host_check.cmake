@@ -2,10 +2,7 @@
 # the platform's messages_file writes: the probe's raise must land in the example's
 # landing, and every line of the probe's report must pass.
 #   cmake -DHOST=... -DPROBE=... -DWRITER=... -DMESSAGES=... [-DEMULATOR=wine] -P probe_example_host_check.cmake
-execute_process(COMMAND ${EMULATOR} ${WRITER} OUTPUT_FILE ${MESSAGES} RESULT_VARIABLE written)
-if(NOT written EQUAL 0)
-  message(FATAL_ERROR "messages_file: status ${written}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/write_messages.cmake)
 execute_process(COMMAND ${EMULATOR} ${HOST} ${PROBE} ${MESSAGES} RESULT_VARIABLE status OUTPUT_VARIABLE report
                 ERROR_VARIABLE err)
 string(REPLACE "\r" "" report "${report}")
