@@ -60,18 +60,23 @@ case $target in
     proj_options+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_LIBRARY_ARCHITECTURE=i386-linux-gnu)
     ;;
   windows)
-    cc=i686-w64-mingw32-gcc-posix
-    cxx=i686-w64-mingw32-g++-posix
-    ar=i686-w64-mingw32-ar
-    nm=i686-w64-mingw32-nm
-    objcopy=i686-w64-mingw32-objcopy
+    # The compilers, the system and its search roots are those of the Windows tree's
+    # toolchain file, and binutils go with the compiler's name.
+    toolchain="$here/cmake/mingw-i686-toolchain.cmake"
+    setting() { sed -n "s/^set($1 \(.*\))\$/\1/p" "$toolchain"; }
+    cc=$(setting CMAKE_C_COMPILER)
+    cxx=$(setting CMAKE_CXX_COMPILER)
+    tools=${cc%gcc-posix}
+    ar=${tools}ar
+    nm=${tools}nm
+    objcopy=${tools}objcopy
     cflags="-O2 -DNDEBUG"
     math_cflags="-Wno-attributes"  # PE has no symbol visibility: musl's hidden marks do nothing
-    proj_options+=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=i686
-      -DCMAKE_AR=/usr/bin/i686-w64-mingw32-ar -DCMAKE_RANLIB=/usr/bin/i686-w64-mingw32-ranlib
-      -DCMAKE_RC_COMPILER=i686-w64-mingw32-windres -DCMAKE_FIND_ROOT_PATH=/usr/i686-w64-mingw32
-      -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY
-      -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY)
+    proj_options+=(-DCMAKE_AR="/usr/bin/${tools}ar" -DCMAKE_RANLIB="/usr/bin/${tools}ranlib")
+    for name in CMAKE_SYSTEM_NAME CMAKE_SYSTEM_PROCESSOR CMAKE_RC_COMPILER CMAKE_FIND_ROOT_PATH \
+      CMAKE_FIND_ROOT_PATH_MODE_PROGRAM CMAKE_FIND_ROOT_PATH_MODE_LIBRARY CMAKE_FIND_ROOT_PATH_MODE_INCLUDE; do
+      proj_options+=(-D"$name=$(setting "$name")")
+    done
     ;;
   *) echo "deps: unknown target $target (linux or windows)" >&2; exit 2 ;;
 esac
@@ -89,7 +94,8 @@ math_cflags+=" -frounding-math -D_XOPEN_SOURCE=700"
 math_cflags+=" -flto -ffat-lto-objects --param=max-inline-insns-auto=300 -fno-semantic-interposition"
 key=$(printf '%s\n' "$proj_version" "$sqlite_version" "$musl_version" "$cflags" "$math_cflags" "$sqlite_defines" \
   "${proj_options[*]}" "$("$cc" --version | head -n 1)" \
-  "$(cat "$launcher" "$point_path_list" "$point_path_check" "$no_exit_patch" "$0")" | sha256sum | cut -c 1-12)
+  "$(cat "$launcher" "$point_path_list" "$point_path_check" "$no_exit_patch" "$0" ${toolchain:+"$toolchain"})" |
+  sha256sum | cut -c 1-12)
 prefix="$cache/proj-${proj_version}-sqlite-${sqlite_version}-$target-i386-$key"
 
 log() { echo "deps: $*" >&2; }
