@@ -4,6 +4,7 @@
 # outputs differ. qvnconv runs with 1, 2, 4 and 8 batches side by side (--threads):
 #   1. geographic WGS84 to UTM zone 32
 #   2. Gauss-Krueger zone 3 on the Potsdam datum (a seven-parameter shift) to UTM zone 32
+# and, for the cost of its check against cs2cs, with 1 and 8 batches without it (--no-compare).
 # The commands run in rounds, one run of each in turn, so that each ratio compares runs
 # a few seconds apart, under the same state of the machine (its other load, and the
 # speed it gives cs2cs's many small writes, both change from minute to minute); the
@@ -52,7 +53,8 @@ for i in 0 1; do
   differing=$(diff "$work/ours.txt" "$work/theirs.txt" | grep -c '^<' || true)
   echo "lines that differ from cs2cs: $differing of $points"
 
-  # Seconds of the commands, a line per round: threads 1, 2, 4, 8, then cs2cs.
+  # Seconds of the commands, a line per round: threads 1, 2, 4, 8, then cs2cs, then
+  # threads 1 and 8 without the check against cs2cs.
   : >"$work/times.txt"
   for ((round = 0; round <= rounds; round++)); do
     hyperfine --style none --runs 1 --export-json "$work/round.json" \
@@ -60,7 +62,9 @@ for i in 0 1; do
       -n "qvnconv --threads 2" "$qvnconv --threads 2 ${ours[$i]} ${inputs[$i]} >/dev/null" \
       -n "qvnconv --threads 4" "$qvnconv --threads 4 ${ours[$i]} ${inputs[$i]} >/dev/null" \
       -n "qvnconv --threads 8" "$qvnconv --threads 8 ${ours[$i]} ${inputs[$i]} >/dev/null" \
-      -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
+      -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null" \
+      -n "qvnconv --threads 1 --no-compare" "$qvnconv --threads 1 --no-compare ${ours[$i]} ${inputs[$i]} >/dev/null" \
+      -n "qvnconv --threads 8 --no-compare" "$qvnconv --threads 8 --no-compare ${ours[$i]} ${inputs[$i]} >/dev/null"
     if ((round > 0)); then
       grep -o '"mean": *[0-9.e-]*' "$work/round.json" | sed 's/.*: *//' | paste -sd ' ' >>"$work/times.txt"
     fi
@@ -86,7 +90,7 @@ for i in 0 1; do
       }
       return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
     }
-    { for (k = 1; k <= 5; k++) { time[k, NR] = $k; if (k < 5) ratio[k, NR] = $5 / $k } }
+    { for (k = 1; k <= 7; k++) { time[k, NR] = $k; if (k < 5) ratio[k, NR] = $5 / $k } }
     END {
       for (r = 1; r <= NR; r++) column[r] = time[5, r]
       printf "ratio %s, cs2cs %.3f s over qvnconv:", name, median(column, NR)
@@ -95,6 +99,14 @@ for i in 0 1; do
         seconds = median(column, NR)
         for (r = 1; r <= NR; r++) column[r] = ratio[k, r]
         printf " %d threads %.3f s %.2fx;", 2 ^ (k - 1), seconds, median(column, NR)
+      }
+      printf " (medians of %d rounds)\n", NR
+      # The check against cs2cs: each round its run against the same run without it.
+      printf "cost of the check against cs2cs, %s:", name
+      for (k = 1; k <= 2; k++) {
+        with = k == 1 ? 1 : 4
+        for (r = 1; r <= NR; r++) column[r] = time[with, r] / time[5 + k, r]
+        printf " %d threads %+.1f%%;", k == 1 ? 1 : 8, 100 * (median(column, NR) - 1)
       }
       printf " (medians of %d rounds)\n", NR }' "$work/times.txt"
 done

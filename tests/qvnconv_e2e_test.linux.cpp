@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -485,6 +487,55 @@ TEST(Qvnconv, AnswersUnlikeCs2csAreSaidWithTheirReason) {
   EXPECT_EQ(sampled.err.find("points checked"), std::string::npos) << sampled.err;
   EXPECT_NE(every.err.find("1 of 6000 points checked differ from cs2cs's answer"), std::string::npos) << every.err;
   EXPECT_TRUE(sampled.out == every.out);
+}
+
+// The check's process of a qvnconv run: its child that runs with the checker's argument.
+pid_t checker_process_of(pid_t parent) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, name, state;
+    pid_t parent_pid = 0;
+    if (!(stat >> pid >> name >> state >> parent_pid) || parent_pid != parent) continue;
+    if (read_file((entry.path() / "cmdline").string()).find("--checker-process") != std::string::npos)
+      return static_cast<pid_t>(std::stol(pid));
+  }
+  return -1;
+}
+
+// On Linux the check runs in a process of its own. When it ends before giving its
+// verdict, the run says so and goes on: the points written after it ended, which go to
+// a closed socket, must not end qvnconv by SIGPIPE.
+TEST(Qvnconv, ACheckThatEndsBeforeItsVerdictIsSaid) {
+  if (kQvnconvCommand != nullptr) GTEST_SKIP() << "the check is a process of its own on Linux only";
+  int to_program[2];
+  ASSERT_EQ(pipe(to_program), 0);
+  const std::string err_file = file_base("killed_check_err");
+  const std::string command = QVNCONV + " " + kWgs84 + " +to " + kUtm32 + " >/dev/null 2>" + err_file;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(to_program[0], 0);
+    for (int fd : to_program) close(fd);
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_program[0]);
+  std::string lines;
+  for (int i = 0; i < 1500; ++i) lines += "10 52\n";
+  ASSERT_EQ(write(to_program[1], lines.data(), lines.size()), ssize_t(lines.size()));
+  pid_t checker = -1;
+  for (int wait = 0; wait < 1000 && (checker = checker_process_of(child)) < 0; ++wait) usleep(10000);
+  ASSERT_GT(checker, 0) << "no check's process under " << child;
+  ASSERT_EQ(kill(checker, SIGKILL), 0);
+  ASSERT_EQ(write(to_program[1], lines.data(), lines.size()), ssize_t(lines.size()));
+  close(to_program[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string err = read_file(err_file);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << err;
+  EXPECT_EQ(err,
+            "qvnconv: warning: no answer of cs2cs's to check the points with: its process ended by the signal "
+            "Killed before its verdict\n");
 }
 
 // A value that the module reads only in part (a decimal comma, a letter O for a zero)

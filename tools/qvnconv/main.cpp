@@ -18,6 +18,7 @@
 #include "module_path.hpp"
 #include "options.hpp"
 #include "qvnhost.hpp"
+#include "checker_wire.hpp"
 #include "shadow_check.hpp"
 
 namespace {
@@ -121,8 +122,8 @@ int run(const qvnconv::Options& options) {
     conversions.push_back(std::move(conversion));
   }
 
-  // cs2cs's own answer, from PROJ, for the points checked; PROJ starts on a thread of
-  // its own while the conversion goes on.
+  // cs2cs's own answer, from PROJ, for the points checked; PROJ starts apart from the
+  // conversion while it goes on.
   std::unique_ptr<qvnconv::ShadowCheck> shadow;
   if (options.comparison != qvnconv::Options::Comparison::kOff) {
     const auto side = [&](const std::string& given, const std::string& made, bool destination,
@@ -209,7 +210,7 @@ int run(const qvnconv::Options& options) {
   // Said after the output, once: an answer that differs from cs2cs's.
   bool differs = false;
   if (shadow != nullptr) {
-    const qvnconv::ShadowCheck::Verdict verdict = shadow->finish();
+    const qvnconv::CheckVerdict verdict = shadow->finish();
     differs = verdict.differs && options.strict;
     const char* kind = differs ? "error" : "warning";
     for (const std::string& line : verdict.lines)
@@ -229,6 +230,10 @@ int run(const qvnconv::Options& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+#ifndef _WIN32
+  if (!args.empty() && args[0] == qvnconv::kCheckerArgument)
+    return qvnconv::run_checker_process(std::vector<std::string>(args.begin() + 1, args.end()));
+#endif
   std::string error;
   const auto options = qvnconv::parse_arguments(args, error);
   if (!options) {
