@@ -11,12 +11,14 @@
 # figures are the medians over the rounds, after one round that warms the caches.
 # Peak memory of both is measured too, and qvnconv's again on a tenth of the points:
 # streaming in batches, it should not grow with the input.
-# Usage: bench/qvnconv_bench.sh [points] [rounds] (defaults 1000000 and 7). Needs a build
+# Usage: bench/qvnconv_bench.sh [points] [rounds] [rounds for the check's cost] (defaults
+# 1000000, 7 and 40). Needs a build
 # (scripts/build.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 points=${1:-1000000}
 rounds=${2:-7}
+cost_rounds=${3:-40}
 qvnconv="$here/build/tools/qvnconv"
 [ -x "$qvnconv" ] || bash "$here/scripts/build.sh" build >/dev/null
 work=$(mktemp -d)
@@ -53,8 +55,7 @@ for i in 0 1; do
   differing=$(diff "$work/ours.txt" "$work/theirs.txt" | grep -c '^<' || true)
   echo "lines that differ from cs2cs: $differing of $points"
 
-  # Seconds of the commands, a line per round: threads 1, 2, 4, 8, then cs2cs, then
-  # threads 1 and 8 without the check against cs2cs.
+  # Seconds of the commands, a line per round: threads 1, 2, 4, 8, then cs2cs.
   : >"$work/times.txt"
   for ((round = 0; round <= rounds; round++)); do
     hyperfine --style none --runs 1 --export-json "$work/round.json" \
@@ -62,9 +63,7 @@ for i in 0 1; do
       -n "qvnconv --threads 2" "$qvnconv --threads 2 ${ours[$i]} ${inputs[$i]} >/dev/null" \
       -n "qvnconv --threads 4" "$qvnconv --threads 4 ${ours[$i]} ${inputs[$i]} >/dev/null" \
       -n "qvnconv --threads 8" "$qvnconv --threads 8 ${ours[$i]} ${inputs[$i]} >/dev/null" \
-      -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null" \
-      -n "qvnconv --threads 1 --no-compare" "$qvnconv --threads 1 --no-compare ${ours[$i]} ${inputs[$i]} >/dev/null" \
-      -n "qvnconv --threads 8 --no-compare" "$qvnconv --threads 8 --no-compare ${ours[$i]} ${inputs[$i]} >/dev/null"
+      -n cs2cs "cs2cs ${theirs[$i]} ${inputs[$i]} >/dev/null"
     if ((round > 0)); then
       grep -o '"mean": *[0-9.e-]*' "$work/round.json" | sed 's/.*: *//' | paste -sd ' ' >>"$work/times.txt"
     fi
@@ -90,7 +89,7 @@ for i in 0 1; do
       }
       return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
     }
-    { for (k = 1; k <= 7; k++) { time[k, NR] = $k; if (k < 5) ratio[k, NR] = $5 / $k } }
+    { for (k = 1; k <= 5; k++) { time[k, NR] = $k; if (k < 5) ratio[k, NR] = $5 / $k } }
     END {
       for (r = 1; r <= NR; r++) column[r] = time[5, r]
       printf "ratio %s, cs2cs %.3f s over qvnconv:", name, median(column, NR)
@@ -100,13 +99,39 @@ for i in 0 1; do
         for (r = 1; r <= NR; r++) column[r] = ratio[k, r]
         printf " %d threads %.3f s %.2fx;", 2 ^ (k - 1), seconds, median(column, NR)
       }
-      printf " (medians of %d rounds)\n", NR
-      # The check against cs2cs: each round its run against the same run without it.
-      printf "cost of the check against cs2cs, %s:", name
-      for (k = 1; k <= 2; k++) {
-        with = k == 1 ? 1 : 4
-        for (r = 1; r <= NR; r++) column[r] = time[with, r] / time[5 + k, r]
-        printf " %d threads %+.1f%%;", k == 1 ? 1 : 8, 100 * (median(column, NR) - 1)
-      }
       printf " (medians of %d rounds)\n", NR }' "$work/times.txt"
+
+  # The check against cs2cs costs a few percent, less than single runs spread: its cost
+  # is the median, over many rounds, of a run's time with it over a run's without it
+  # next to it, with 1 and with 8 threads. Every other round runs them the other way
+  # round, so that neither gains from going first.
+  : >"$work/cost.txt"
+  for ((round = 0; round <= cost_rounds; round++)); do
+    runs=()
+    for threads in 1 8; do
+      with=("-n" "$threads with" "$qvnconv --threads $threads ${ours[$i]} ${inputs[$i]}")
+      without=("-n" "$threads without" "$qvnconv --threads $threads --no-compare ${ours[$i]} ${inputs[$i]}")
+      if ((round % 2)); then runs+=("${without[@]}" "${with[@]}"); else runs+=("${with[@]}" "${without[@]}"); fi
+    done
+    hyperfine -N --style none --runs 1 --export-json "$work/round.json" "${runs[@]}" 2>/dev/null
+    if ((round > 0)); then
+      # Seconds with and without the check, for 1 and then 8 threads.
+      mapfile -t seconds < <(grep -o '"mean": *[0-9.e-]*' "$work/round.json" | sed 's/.*: *//')
+      if ((round % 2)); then
+        echo "${seconds[1]} ${seconds[0]} ${seconds[3]} ${seconds[2]}" >>"$work/cost.txt"
+      else
+        echo "${seconds[*]}" >>"$work/cost.txt"
+      fi
+    fi
+  done
+  awk -v name="${names[$i]}" '
+    function median(values, n,    i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
+        t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
+      }
+      return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+    }
+    { one[NR] = $1 / $2; eight[NR] = $3 / $4 }
+    END { printf "cost of the check against cs2cs, %s: 1 thread %+.1f%%, 8 threads %+.1f%% (medians of %d rounds)\n",
+                 name, 100 * (median(one, NR) - 1), 100 * (median(eight, NR) - 1), NR }' "$work/cost.txt"
 done

@@ -10,8 +10,9 @@ constexpr uint64_t kFirstPoints = 1000;  // checked all, then one in kSampleEver
 constexpr uint64_t kSampleEvery = 1000;
 // Points go to the checker in lots of at least this many: each lot wakes the checker,
 // and a wake costs the converting thread a system call and the machine an interrupt.
-// The first lot goes at once, so that the checker starts PROJ while the conversion runs.
-constexpr size_t kLotPoints = 1024;
+// Small enough that the last lot, which the run's end waits for, is checked at once. The
+// first lot goes at once, so that the checker starts PROJ while the conversion runs.
+constexpr size_t kLotPoints = 128;
 
 }  // namespace
 
