@@ -9,10 +9,12 @@
 
 #include <cmath>
 #include <iomanip>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "qvncart_tables.hpp"
+#include "sample_definitions.hpp"
 #include "support/agreement_definitions.hpp"
 #include "support/definition_session.hpp"
 #include "support/reference_proj.hpp"
@@ -136,6 +138,17 @@ std::string row_name(const ::testing::TestParamInfo<Agreement>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Definitions, ProjAgreement, ::testing::ValuesIn(kAgreements), row_name);
 
+// The sample definitions by identifier (data/sample_definitions.txt).
+const std::map<std::string, qvnsamples::SampleDefinition>& samples() {
+  static const auto read = [] {
+    std::string error;
+    auto found = qvnsamples::read_sample_definitions(qvnsamples::kSampleDefinitionsFile, error);
+    if (found.empty()) ADD_FAILURE() << error;
+    return found;
+  }();
+  return read;
+}
+
 // Each sphere that replaces a figure has PROJ's radius: on a Mercator sphere one
 // radian of longitude on the equator is one radius of easting. A flag that reads
 // false does not count (PROJ takes any flag that is present), hence the second text.
@@ -171,8 +184,9 @@ TEST(SphereRadii, AreProjsRadii) {
   }
 }
 
-// Every identifier of the projection table: a PROJ-backed one has a row above, the
-// geographic and geocentric ones create their objects without PROJ's projection.
+// Every identifier of the projection table: a PROJ-backed one has a sample definition
+// and a row of its own above, the geographic and geocentric ones create their objects
+// without PROJ's projection.
 TEST(ProjAgreement, EveryIdentifierIsCovered) {
   DefinitionSession session;
   for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
@@ -183,6 +197,8 @@ TEST(ProjAgreement, EveryIdentifierIsCovered) {
       bool found = false;
       for (const Agreement& a : kAgreements) found = found || std::string(a.definition).find(proj) == 0;
       EXPECT_TRUE(found);
+      const auto sample = samples().find(row.name);
+      EXPECT_TRUE(sample != samples().end() && sample->second.definition.find(proj) == 0);
       continue;
     }
     const Created c = session.create((proj + "+ellps=WGS84").c_str());

@@ -239,7 +239,7 @@ TEST(QvnatlasPages, RefusalsAndUnknownIdentifiers) {
       {"missing", {{"robin", "-", "+proj=robin"}}, {"moll"}, 2, "has no definition for moll"},
       {"stray", {{"robin", "-", "+proj=robin"}, {"robinson", "-", "+proj=robin"}}, {"robin"}, 2,
        "names \"robinson\", which is not a projection identifier"},
-      {"window", {{"robin", "box=-1", "+proj=robin"}}, {"robin"}, 2, "expected \"identifier window definition\""},
+      {"window", {{"robin", "box=-1", "+proj=robin"}}, {"robin"}, 2, "the window \"box=-1\" of robin is none of"},
       {"refused", {{"utm", "-", "+proj=utm +zone=99 +ellps=WGS84"}}, {"utm"}, 1, "zone is out of range (code -35)"},
   };
   for (const auto& c : cases) {

@@ -13,9 +13,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "sample_definitions.hpp"
 
 namespace {
 
@@ -63,31 +66,17 @@ namespace {
 
 constexpr double kDegree = M_PI / 180;
 
-// Keys without which PROJ refuses an identifier, or which give it a useful shape.
+// Keys without which PROJ refuses an identifier, or which give it a useful shape: the
+// sample definition's for the module's identifiers (data/sample_definitions.txt), these
+// for PROJ's identifiers that the module does not have.
 struct Extra {
   const char* id;
   const char* keys;
 };
 constexpr Extra kExtras[] = {
-    {"aea", "+lat_1=20 +lat_2=60"},       {"eqdc", "+lat_1=20 +lat_2=60"},
-    {"lcc", "+lat_1=20 +lat_2=60"},       {"euler", "+lat_1=20 +lat_2=60"},
-    {"murd1", "+lat_1=20 +lat_2=60"},     {"murd2", "+lat_1=20 +lat_2=60"},
-    {"murd3", "+lat_1=20 +lat_2=60"},     {"pconic", "+lat_1=20 +lat_2=60"},
-    {"tissot", "+lat_1=20 +lat_2=60"},    {"vitk1", "+lat_1=20 +lat_2=60"},
-    {"imw_p", "+lat_1=30 +lat_2=60"},     {"ccon", "+lat_1=52"},
-    {"lcca", "+lat_0=40"},                {"utm", "+zone=32"},
-    {"chamb", "+lat_1=10 +lon_1=30 +lat_2=10 +lon_2=40 +lat_3=20 +lon_3=35"},
-    {"tpeqd", "+lat_1=40 +lon_1=-30 +lat_2=50 +lon_2=20"},
-    {"ob_tran", "+o_proj=moll +o_lat_p=45 +o_lon_p=-90"},
-    {"nsper", "+h=3000000"},              {"tpers", "+h=3000000 +tilt=30 +azi=20"},
-    {"geos", "+h=35785831"},              {"lsat", "+lsat=5 +path=30"},
-    {"misrsom", "+path=30"},              {"omerc", "+lat_0=40 +lonc=10 +alpha=30"},
-    {"ocea", "+lonc=10 +alpha=30"},       {"oea", "+n=1 +m=2"},
-    {"urm5", "+n=0.8 +alpha=10"},         {"urmfps", "+n=0.5"},
-    {"gn_sinu", "+m=0.5 +n=1.785"},       {"fouc_s", "+n=0.5"},
+    {"ccon", "+lat_1=52"},
+    {"misrsom", "+path=30"},
     {"sch", "+plat_0=30 +plon_0=20 +phdg_0=45"},
-    {"bonne", "+lat_1=45"},
-    {"labrd", "+lat_0=-18.9 +lon_0=44.1 +azi=18.9 +k_0=0.9995"},
 };
 
 // The two figures every identifier is tried with, and the radius that scales the
@@ -125,7 +114,13 @@ struct Job {
   long points = 0;
 };
 
-std::string extra_keys(const char* id) {
+std::string extra_keys(const std::map<std::string, qvnsamples::SampleDefinition>& samples, const char* id) {
+  if (const auto sample = samples.find(id); sample != samples.end()) {
+    // The sample's words after its +proj, without its figure.
+    const std::string keys = qvnsamples::without_figure(sample->second.definition);
+    const size_t end_of_proj = keys.find(' ');
+    return end_of_proj == std::string::npos ? "" : keys.substr(end_of_proj);
+  }
   for (const Extra& e : kExtras)
     if (std::string(id) == e.id) return std::string(" ") + e.keys;
   return "";
@@ -238,10 +233,17 @@ void print_row(const Job& job, const Row& r) {
 }  // namespace
 
 int main() {
+  std::string error;
+  const auto samples = qvnsamples::read_sample_definitions(qvnsamples::kSampleDefinitionsFile, error);
+  if (samples.empty()) {
+    std::fprintf(stderr, "math_sweep: %s\n", error.c_str());
+    return 1;
+  }
   std::vector<Job> jobs;
   for (const PJ_OPERATIONS* op = proj_list_operations(); op->id != nullptr; ++op)
     for (const Figure& figure : kFigures)
-      jobs.push_back({std::string("+proj=") + op->id + extra_keys(op->id) + " " + figure.keys, figure.radius, {}, {}, 0});
+      jobs.push_back({std::string("+proj=") + op->id + extra_keys(samples, op->id) + " " + figure.keys, figure.radius,
+                      {}, {}, 0});
 
   const auto start = std::chrono::steady_clock::now();
   std::atomic<size_t> next = 0;

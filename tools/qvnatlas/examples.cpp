@@ -1,8 +1,8 @@
 #include "examples.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "sample_definitions.hpp"
 
 namespace qvnatlas {
 namespace {
@@ -35,24 +35,15 @@ bool read_window(const std::string& text, Example& example) {
 }  // namespace
 
 std::map<std::string, Example> read_examples(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return {};
-  }
   std::map<std::string, Example> examples;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    std::istringstream fields(line);
-    std::string id, window;
-    if (!(fields >> id) || id[0] == '#') continue;
+  for (const auto& [id, sample] : qvnsamples::read_sample_definitions(path, error)) {
     Example example;
-    std::getline(fields >> window >> std::ws, example.definition);
-    if (!fields || !read_window(window, example)) example.definition.clear();
-    if (example.definition.empty() || !examples.emplace(id, example).second) {
-      error = path + ":" + std::to_string(number) + ": expected \"identifier window definition\" with a new identifier";
+    example.definition = sample.definition;
+    if (!read_window(sample.window, example)) {
+      error = path + ": the window \"" + sample.window + "\" of " + id + " is none of -, box=R[@lon,lat], cap=D@lon,lat";
       return {};
     }
+    examples.emplace(id, example);
   }
   return examples;
 }

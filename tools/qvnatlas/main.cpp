@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "atlas.hpp"
+#include "sample_definitions.hpp"
 
 namespace {
 
@@ -19,8 +20,8 @@ constexpr const char* kUsage =
     "                [--montage FILE] [identifier ...]\n"
     "  Draws one SVG page per projection identifier (all of the module's table when none is\n"
     "  named) and index.html into DIR (default: atlas).\n"
-    "  --definitions  example definitions, one per identifier (default: the tree's\n"
-    "                 data/atlas_definitions.txt)\n"
+    "  --definitions  sample definitions, one per identifier (default: the tree's\n"
+    "                 data/sample_definitions.txt)\n"
     "  --land         land rings (default: the tree's data/land_110m.txt)\n"
     "  --module       the module to load (default: $QVNCART_SO, else the build's qvncart.so)\n"
     "  --threads      pages made side by side (default: one per core, up to 8)\n"
@@ -50,7 +51,7 @@ int usage_error(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::string folder = "atlas";
-  std::string definitions = QVN_SOURCE_DIR "/data/atlas_definitions.txt";
+  std::string definitions = qvnsamples::kSampleDefinitionsFile;
   std::string land = QVN_SOURCE_DIR "/data/land_110m.txt";
   const char* environment = std::getenv("QVNCART_SO");
   std::string module_path = environment != nullptr && *environment != '\0' ? environment : QVNCART_SO;

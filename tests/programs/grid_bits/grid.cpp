@@ -3,13 +3,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "qvncart_host.hpp"
 #include "qvncart_tables.hpp"
+#include "sample_definitions.hpp"
 
 namespace gridbits {
 namespace {
@@ -26,7 +25,6 @@ constexpr Figure kFigures[] = {
     {"ellipsoid", "+ellps=WGS84", "+proj=latlong +ellps=WGS84"},
     {"shifted", "+datum=potsdam", "+proj=latlong +datum=WGS84"},
 };
-constexpr const char* kFigureKeys[] = {"R", "ellps", "a", "b", "rf", "f", "es", "e", "datum", "towgs84"};
 // The agreement rows name no datum, so their geographic side is any figure.
 constexpr char kAgreementGeographic[] = "+proj=latlong +ellps=WGS84";
 
@@ -55,34 +53,6 @@ constexpr Point kBeyondProjected[] = {
 double next_up(double v) { return std::nextafter(v, kInf); }
 double next_down(double v) { return std::nextafter(v, -kInf); }
 
-std::string without_figure(const std::string& definition) {
-  std::istringstream words(definition);
-  std::string word, kept;
-  while (words >> word) {
-    const std::string key = word.substr(word[0] == '+' ? 1 : 0, word.find('=') - (word[0] == '+' ? 1 : 0));
-    bool figure = false;
-    for (const char* k : kFigureKeys) figure = figure || key == k;
-    if (!figure) kept += word + " ";
-  }
-  return kept;
-}
-
-// identifier -> example definition, from lines "identifier window definition".
-std::map<std::string, std::string> atlas_examples(const std::string& file) {
-  std::map<std::string, std::string> examples;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string identifier, window, definition;
-    fields >> identifier >> window;
-    std::getline(fields >> std::ws, definition);
-    examples[identifier] = definition;
-  }
-  return examples;
-}
-
 void add_cross(std::vector<Point>& points, const std::vector<double>& lons, const std::vector<double>& lats) {
   for (double lon : lons)
     for (double lat : lats) points.push_back({lon, lat, 0});
@@ -90,15 +60,17 @@ void add_cross(std::vector<Point>& points, const std::vector<double>& lons, cons
 
 }  // namespace
 
-std::vector<Definition> grid_definitions(const std::string& atlas_file) {
-  const std::map<std::string, std::string> examples = atlas_examples(atlas_file);
-  if (examples.empty()) return {};
+std::vector<Definition> grid_definitions(const std::string& samples_file) {
+  std::string error;
+  const std::map<std::string, qvnsamples::SampleDefinition> samples =
+      qvnsamples::read_sample_definitions(samples_file, error);
+  if (samples.empty()) return {};
   std::vector<Definition> definitions;
   for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
     const std::string identifier = qvn::listed_row(qvn::NamedTable::kProjections, i).name;
-    const auto example = examples.find(identifier);
+    const auto sample = samples.find(identifier);
     const std::string base =
-        without_figure(example == examples.end() ? "+proj=" + identifier : example->second);
+        qvnsamples::without_figure(sample == samples.end() ? "+proj=" + identifier : sample->second.definition) + " ";
     for (const Figure& figure : kFigures)
       definitions.push_back({identifier + " " + figure.name, base + figure.keys, figure.geographic, nullptr});
   }

@@ -17,9 +17,9 @@ struct Definition {
   const qvntest::Agreement* agreement = nullptr;  // the row whose points it takes
 };
 
-// The identifiers' example definitions are read from the atlas's definition file;
-// an empty result means the file could not be read.
-std::vector<Definition> grid_definitions(const std::string& atlas_file);
+// The identifiers' sample definitions are read from the file of them, each put on
+// the grid's figures; an empty result means the file could not be read.
+std::vector<Definition> grid_definitions(const std::string& samples_file);
 
 struct Point {
   double x, y, z;

@@ -4,8 +4,8 @@
 // on different platforms can be compared byte for byte.
 //
 //   grid_bits --states           the names of the states, one a line
-//   grid_bits [STATE [ATLAS]]    the grid in that state ("default" when none is named);
-//                                ATLAS is the atlas's definition file
+//   grid_bits [STATE [SAMPLES]]  the grid in that state ("default" when none is named);
+//                                SAMPLES is the file of sample definitions
 //
 // Exit status: 0; 1 when a call into the module left the caller's floating-point
 // state changed (each such call is named on standard error); 2 when the state could
@@ -17,6 +17,7 @@
 #include "host_states.hpp"
 #include "hostile_environment.hpp"
 #include "platform.hpp"
+#include "sample_definitions.hpp"
 
 namespace {
 
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: grid_bits --states | grid_bits [STATE [ATLAS]]\n");
     return 2;
   }
-  const std::string atlas = argc > 2 ? argv[2] : QVN_SOURCE_DIR "/data/atlas_definitions.txt";
-  r.grid = gridbits::grid_definitions(atlas);
+  const std::string samples = argc > 2 ? argv[2] : qvnsamples::kSampleDefinitionsFile;
+  r.grid = gridbits::grid_definitions(samples);
   if (r.grid.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", atlas.c_str());
+    std::fprintf(stderr, "cannot read %s\n", samples.c_str());
     return 2;
   }
   static char buffer[1 << 20];
