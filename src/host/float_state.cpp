@@ -13,7 +13,12 @@ constexpr uint32_t kModuleMxcsr = 0x1F80;
 constexpr uint16_t kX87Flags = 0x003F;
 
 // The innermost entry of this thread whose code is running (none in a host routine).
-thread_local EntryFloatState* t_entry = nullptr;
+// In the static TLS block (initial-exec), not reached through the loader's
+// __tls_get_addr: with that call between the switch's instructions, an entry from a
+// caller whose control word differs from the module's (53-bit precision, rounding
+// upwards) cost 115 ns against 17 ns from the default, on the machines measured; read
+// straight from the thread's block, 16 ns from every state.
+__attribute__((tls_model("initial-exec"))) thread_local EntryFloatState* t_entry = nullptr;
 
 uint16_t x87_status() {
   uint16_t status;
