@@ -1,6 +1,7 @@
 // What one call costs, beside PROJ converting one point: the module's transform of a
 // single point (the floating-point state switch at its entry and exit included) and
-// PROJ's proj_trans of the same point; the emptiest entry of the loaded module; and
+// PROJ's proj_trans of the same point; the emptiest entry of the loaded module; a
+// create, which calls the host's routines; and
 // the switch alone, as the entry makes it (the caller's state kept, the module's set,
 // the caller's given back), with a caller doing x87 arithmetic between calls, and with
 // the switch to the host's state and back around a host routine. Each from the caller
@@ -52,6 +53,17 @@ void module_one_point(benchmark::State& state) {
   }
   session.release(geographic);
   session.release(utm);
+}
+
+// An entry that calls the host's routines: a create, whose number reader and memory
+// services run in the caller's state, each call switching there and back.
+void module_create(benchmark::State& state) {
+  qvntest::DefinitionSession session(/*record_calls=*/false);
+  for (auto _ : state) {
+    int32_t error = 0;
+    qvn::CoordSystem* geographic = session.module->create("+proj=latlong +ellps=WGS84", &error);
+    session.release(geographic);
+  }
 }
 
 // The emptiest entry of the loaded module: the switch there and back, and the call.
@@ -106,6 +118,7 @@ BENCHMARK(proj_one_point)->Name("Proj/one_point_utm");
     benchmark::RegisterBenchmark(("Module/one_point_utm" + suffix).c_str(), in_caller_state<module_one_point>,
                                  caller);
     benchmark::RegisterBenchmark(("Module/release" + suffix).c_str(), in_caller_state<module_release>, caller);
+    benchmark::RegisterBenchmark(("Module/create_latlong" + suffix).c_str(), in_caller_state<module_create>, caller);
     benchmark::RegisterBenchmark(("FloatState/entry_and_exit" + suffix).c_str(), in_caller_state<state_switch>,
                                  caller);
     benchmark::RegisterBenchmark(("FloatState/x87_caller_entry_and_exit" + suffix).c_str(),
