@@ -41,6 +41,14 @@ gk3="+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0"
 # out, cs2cs applies the same seven parameters that the module's datum table holds.
 potsdam_spelled_out="+ellps=bessel +towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7"
 
+# The median of an awk array of n values, for the figures of both awk programs below.
+median_function='
+    function median(values, n,    i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
+        t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
+      }
+      return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+    }'
 names=("geographic WGS84 -> utm 32" "tmerc/potsdam -> utm 32 WGS84")
 inputs=("$work/geographic.txt" "$work/gauss_krueger.txt")
 ours=("$wgs84 +to $utm32" "$gk3 +datum=potsdam +to $utm32")
@@ -82,13 +90,7 @@ for i in 0 1; do
       a / 1024, t / 1024, n / 10, b / 1024, a / b }'
 
   # Medians over the rounds of each command's seconds and of each round's ratio.
-  awk -v name="${names[$i]}" '
-    function median(values, n,    i, j, t) {
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
-        t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
-      }
-      return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
-    }
+  awk -v name="${names[$i]}" "$median_function"'
     { for (k = 1; k <= 5; k++) { time[k, NR] = $k; if (k < 5) ratio[k, NR] = $5 / $k } }
     END {
       for (r = 1; r <= NR; r++) column[r] = time[5, r]
@@ -124,13 +126,7 @@ for i in 0 1; do
       fi
     fi
   done
-  awk -v name="${names[$i]}" '
-    function median(values, n,    i, j, t) {
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
-        t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
-      }
-      return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
-    }
+  awk -v name="${names[$i]}" "$median_function"'
     { one[NR] = $1 / $2; eight[NR] = $3 / $4 }
     END { printf "cost of the check against cs2cs, %s: 1 thread %+.1f%%, 8 threads %+.1f%% (medians of %d rounds)\n",
                  name, 100 * (median(one, NR) - 1), 100 * (median(eight, NR) - 1), NR }' "$work/cost.txt"
