@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <map>
 #include <string>
@@ -37,7 +39,7 @@ bool agree(double ours, double theirs) {
   return d <= 1e-9 || d <= 1e-9 * std::fabs(theirs);
 }
 
-bool proj_failed(const PJ_COORD& c) { return std::isinf(c.xy.x) || std::isnan(c.xy.x); }
+bool proj_failed(const PJ_COORD& c) { return !std::isfinite(c.xy.x) || !std::isfinite(c.xy.y); }
 
 // Runs one point operation as the host would. Where PROJ's mathematics takes an
 // arcsine or arccosine out of its domain (bipc's inverse iteration, hammer's inverse
@@ -52,11 +54,72 @@ bool raises(DefinitionSession& session, F operation) {
   return true;
 }
 
-class ProjAgreement : public ::testing::TestWithParam<Agreement> {};
+// Longitudes as places: a difference of a whole turn is none, and on a parallel it is
+// worth the cosine of the latitude (at a pole every longitude names the same point).
+bool agree_longitude(double ours, double theirs, double latitude) {
+  double d = std::fabs(ours - theirs);
+  if (d > M_PI) d = std::fabs(d - 2 * M_PI);
+  return d * std::cos(latitude) <= 1e-9 || agree(ours, theirs);
+}
 
-TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
-  const Agreement& row = GetParam();
+// Where a sample definition, drawn over the whole globe, meets PROJ at a rim of its
+// domain and the two answers part, by cause. Every row must be met: a row that no point
+// meets any more is taken out.
+enum class Rim {
+  // Forward, more than a quarter turn from the central meridian: the module refuses the
+  // point (-14), as it holds transverse Mercator undefined there; PROJ's exact
+  // algorithm still answers.
+  kModuleRefusesBeyondQuarterTurn,
+  // Forward, at a pole that has no image (merc's, and for stere and ups the one opposite
+  // their centre): the module refuses the point (-20); PROJ gives a number of 1e8 m or
+  // more, from an angle one ulp short of a quarter turn.
+  kModuleRefusesThePole,
+  // Forward, at a pole: x is a difference of nearly equal terms; both give under 1e-8 m.
+  kPoleNoiseInX,
+  // Inverse, from a pole's image: the latitude comes from an arcsine whose slope is
+  // infinite there, so an ulp between the two programs' arguments to it moves it by up
+  // to 1e-7 rad (for wag4 only against glibc's math).
+  kPoleLatitude,
+  // Inverse, on the antimeridian: PROJ with glibc's math fails its own forward result
+  // there (an x an ulp beyond its range); the module gives back the point itself.
+  kProjFailsItsAntimeridian,
+};
+struct RimRow {
+  const char* id;
+  Rim rim;
+  bool other_math_only;  // met only where the reference's math functions are glibc's
+};
+constexpr RimRow kSampleRims[] = {
+    {"tmerc", Rim::kModuleRefusesBeyondQuarterTurn, false},
+    {"utm", Rim::kModuleRefusesBeyondQuarterTurn, false},
+    {"merc", Rim::kModuleRefusesThePole, false},
+    {"stere", Rim::kModuleRefusesThePole, false},
+    {"ups", Rim::kModuleRefusesThePole, false},
+    {"pconic", Rim::kPoleNoiseInX, false},
+    {"cea", Rim::kPoleLatitude, false},
+    {"leac", Rim::kPoleLatitude, false},
+    {"wag4", Rim::kPoleLatitude, true},
+    {"goode", Rim::kProjFailsItsAntimeridian, true},
+    {"moll", Rim::kProjFailsItsAntimeridian, true},
+};
+
+std::string identifier_of(const std::string& definition) {
+  const size_t start = definition.find("+proj=") + 6;
+  return definition.substr(start, definition.find(' ', start) - start);
+}
+
+// The row's grid through the module and through PROJ; at least `minimum_compared` of its
+// points must have an answer of both (a row that compares nothing proves nothing).
+// `rims` are the rims of kSampleRims that the row may meet.
+void expect_agreement(const Agreement& row, int minimum_compared, const std::vector<Rim>& rims = {}) {
   SCOPED_TRACE(row.definition);
+  std::vector<bool> met(rims.size(), false);
+  // Whether the rim explains what the point did, and if so it is met.
+  const auto at_rim = [&](Rim rim, bool explained) -> bool {
+    for (size_t r = 0; r < rims.size(); ++r)
+      if (rims[r] == rim && explained) return met[r] = true;
+    return false;
+  };
   DefinitionSession session;
   const Created c = session.create(row.definition);
   ASSERT_NE(c.cs, nullptr) << "error " << c.error;
@@ -86,6 +149,13 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
     const PJ_COORD theirs = forward[k].coord;
     qvn::XY ours{};
     if (raises(session, [&] { ours = c.cs->forward({lon, lat}, c.cs); })) continue;
+    const bool at_pole = std::fabs(lat) == M_PI_2;
+    const bool only_proj_answers = qvntest::is_module_missing(ours.x) && !proj_failed(theirs);
+    const bool beyond_quarter_turn = std::fabs(std::remainder(lon - c.cs->lon_0, 2 * M_PI)) > M_PI_2;
+    if (at_rim(Rim::kModuleRefusesBeyondQuarterTurn,
+               only_proj_answers && beyond_quarter_turn && c.cs->error == qvn::kCoordinateOutOfRange) ||
+        at_rim(Rim::kModuleRefusesThePole, only_proj_answers && at_pole))
+      continue;
     if (proj_failed(theirs)) {
       EXPECT_TRUE(qvntest::is_module_missing(ours.x))
           << std::setprecision(17) << "forward " << ours.x << " " << ours.y << ": PROJ fails with "
@@ -93,7 +163,8 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
       continue;
     }
     EXPECT_EQ(c.cs->error, 0) << "forward";
-    EXPECT_TRUE(agree(ours.x, theirs.xy.x))
+    EXPECT_TRUE(agree(ours.x, theirs.xy.x) ||
+                at_rim(Rim::kPoleNoiseInX, at_pole && std::fabs(ours.x) < 1e-8 && std::fabs(theirs.xy.x) < 1e-8))
         << std::setprecision(17) << "forward x " << ours.x << " vs " << theirs.xy.x;
     EXPECT_TRUE(agree(ours.y, theirs.xy.y))
         << std::setprecision(17) << "forward y " << ours.y << " vs " << theirs.xy.y;
@@ -104,6 +175,9 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
                                       << theirs.xy.y);
     qvn::XY ours_back{};
     if (raises(session, [&] { ours_back = c.cs->inverse({theirs.xy.x, theirs.xy.y}, c.cs); })) continue;
+    if (at_rim(Rim::kProjFailsItsAntimeridian, proj_failed(back) && std::fabs(lon) == M_PI &&
+                                                   agree(ours_back.x, lon) && agree(ours_back.y, lat)))
+      continue;
     if (proj_failed(back)) {
       EXPECT_TRUE(qvntest::is_module_missing(ours_back.x))
           << std::setprecision(17) << "inverse " << ours_back.x << " " << ours_back.y << ": PROJ fails with "
@@ -118,25 +192,66 @@ TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
           << ": PROJ answers a latitude beyond a pole, " << back.lp.phi;
       continue;
     }
-    EXPECT_TRUE(agree(ours_back.x, back.lp.lam))
+    EXPECT_TRUE(agree_longitude(ours_back.x, back.lp.lam, back.lp.phi))
         << std::setprecision(17) << "inverse lon " << ours_back.x << " vs " << back.lp.lam;
-    EXPECT_TRUE(agree(ours_back.y, back.lp.phi))
+    EXPECT_TRUE(agree(ours_back.y, back.lp.phi) ||
+                at_rim(Rim::kPoleLatitude, M_PI_2 - std::fabs(back.lp.phi) < 1e-6 &&
+                                               std::fabs(ours_back.y - back.lp.phi) < 1e-7))
         << std::setprecision(17) << "inverse lat " << ours_back.y << " vs " << back.lp.phi;
   }
-  EXPECT_GT(compared, (kSteps + 1) * (kSteps + 1) / 2);
+  for (size_t r = 0; r < rims.size(); ++r) EXPECT_TRUE(met[r]) << "rim " << int(rims[r]) << " is met nowhere";
+  EXPECT_GE(compared, minimum_compared);
   session.release(c.cs);
   EXPECT_EQ(session.host.live_blocks(), 0u);
 }
 
+class ProjAgreement : public ::testing::TestWithParam<Agreement> {};
+
+TEST_P(ProjAgreement, ForwardAndInverseAgreeWithProj) {
+  expect_agreement(GetParam(), (kSteps + 1) * (kSteps + 1) / 2 + 1);
+}
+
 std::string row_name(const ::testing::TestParamInfo<Agreement>& info) {
-  std::string name = std::to_string(info.index) + "_";
-  const std::string def = info.param.definition;
-  const size_t start = def.find("+proj=") + 6;
-  for (size_t k = start; k < def.size() && def[k] != ' '; ++k) name += def[k];
-  return name;
+  return std::to_string(info.index) + "_" + identifier_of(info.param.definition);
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, ProjAgreement, ::testing::ValuesIn(kAgreements), row_name);
+
+bool projected(const std::string& id) {
+  for (int32_t i = 0; i < qvn::listed_rows(qvn::NamedTable::kProjections); ++i) {
+    const qvn::ListedRow row = qvn::listed_row(qvn::NamedTable::kProjections, i);
+    if (row.name == id) return row.fields[0] == std::string(qvn::kProjectedKind);
+  }
+  return false;
+}
+const std::map<std::string, qvnsamples::SampleDefinition>& samples();
+std::vector<Agreement> sample_rows() {
+  std::vector<Agreement> rows;
+  for (const auto& [id, sample] : samples()) {
+    if (!projected(id)) continue;
+    Agreement row{sample.definition.c_str(), -180, 180, -90, 90};
+    double degrees = 0, lon = 0, lat = 0;
+    if (std::sscanf(sample.window.c_str(), "cap=%lf@%lf,%lf", &degrees, &lon, &lat) == 3)
+      row = {sample.definition.c_str(), std::max(lon - degrees, -180.0), std::min(lon + degrees, 180.0),
+             std::max(lat - degrees, -90.0), std::min(lat + degrees, 90.0)};
+    rows.push_back(row);
+  }
+  return rows;
+}
+// Each projected identifier's sample definition over the globe, or over the cap round a
+// point that its atlas page shows: the rims included, where the listed ones part. A
+// sixteenth of the grid must be compared (nsper sees a cap of the globe).
+class SampleAgreement : public ::testing::TestWithParam<Agreement> {};
+
+TEST_P(SampleAgreement, ForwardAndInverseAgreeWithProj) {
+  const std::string id = identifier_of(GetParam().definition);
+  std::vector<Rim> rims;
+  for (const RimRow& r : kSampleRims)
+    if (id == r.id && (qvntest::kReferenceHasOtherMath || !r.other_math_only)) rims.push_back(r.rim);
+  expect_agreement(GetParam(), (kSteps + 1) * (kSteps + 1) / 16, rims);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleAgreement, ::testing::ValuesIn(sample_rows()), row_name);
 
 // The sample definitions by identifier (data/sample_definitions.txt).
 const std::map<std::string, qvnsamples::SampleDefinition>& samples() {

@@ -24,6 +24,11 @@ struct ReferencePoint {
   int error;  // proj_errno for this point alone: 0 where PROJ gave a result
 };
 
+// True where the reference is Debian's amd64 PROJ with glibc's math (Linux), false where
+// it is the module's own build of PROJ with musl's (Windows): the answers of the two part
+// only where a math function rounds differently.
+extern const bool kReferenceHasOtherMath;
+
 class ReferenceOperation {
  public:
   explicit ReferenceOperation(const std::string& definition);

@@ -162,4 +162,6 @@ ReferenceBuild reference_build() {
   return build;
 }
 
+const bool kReferenceHasOtherMath = true;
+
 }  // namespace qvntest

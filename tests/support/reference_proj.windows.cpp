@@ -39,4 +39,6 @@ std::vector<ReferencePoint> ReferenceOperation::trans(PJ_DIRECTION direction,
   return out;
 }
 
+const bool kReferenceHasOtherMath = false;
+
 }  // namespace qvntest

@@ -4,7 +4,7 @@
 // The atlas draws each sample (the window is the part of the map that its page shows:
 // tools/qvnatlas/examples.hpp); the grid of bits converts it in every host state;
 // math_sweep and the converter's end-to-end tests take each identifier's keys from it;
-// the agreement test sees that every projected identifier has one. A key that an identifier needs (geos's +h,
+// the agreement test holds each against PROJ over the globe, rims included. A key that an identifier needs (geos's +h,
 // lsat's +lsat and +path, ob_tran's +o_proj) is written there once.
 #pragma once
 
